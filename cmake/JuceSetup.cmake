@@ -1,0 +1,63 @@
+# JUCE 9.0.2 comes from Debian's juce-modules-source packages, vendored in third_party/juce.
+# They cannot be installed here (they want a newer glibc, and their JUCEConfig.cmake hard-codes
+# /usr paths and a juceaide that does not run on Debian 12), so we unpack them into the build
+# tree and register the modules ourselves. JUCE_MODULES_DIR points the build at any other JUCE 9
+# checkout instead.
+
+set(JUCE_MODULES_DIR "" CACHE PATH "JUCE 9 modules folder; empty = use the vendored Debian packages")
+
+if(JUCE_MODULES_DIR STREQUAL "")
+    set(_juce_debs "${PROJECT_SOURCE_DIR}/third_party/juce")
+    set(_juce_root "${CMAKE_BINARY_DIR}/_juce")
+    file(STRINGS "${_juce_debs}/SHA256SUMS" _juce_sums)
+    foreach(_line IN LISTS _juce_sums)
+        string(REGEX MATCH "^([0-9a-f]+) +(.+)$" _ok "${_line}")
+        set(_want "${CMAKE_MATCH_1}")
+        set(_deb "${_juce_debs}/${CMAKE_MATCH_2}")
+        file(SHA256 "${_deb}" _have)
+        if(NOT _have STREQUAL _want)
+            message(FATAL_ERROR "Checksum mismatch for ${_deb}: ${_have}, expected ${_want}")
+        endif()
+        get_filename_component(_stamp_name "${_deb}" NAME)
+        set(_stamp "${_juce_root}/.${_stamp_name}.${_want}")
+        if(NOT EXISTS "${_stamp}")
+            execute_process(COMMAND dpkg-deb -x "${_deb}" "${_juce_root}" RESULT_VARIABLE _rc)
+            if(NOT _rc EQUAL 0)
+                message(FATAL_ERROR "Could not unpack ${_deb}")
+            endif()
+            file(TOUCH "${_stamp}")
+        endif()
+    endforeach()
+    set(_juce_modules "${_juce_root}/usr/share/juce/modules")
+    set(_juce_cmake "${_juce_root}/usr/lib/x86_64-linux-gnu/cmake/JUCE-9.0.2")
+else()
+    set(_juce_modules "${JUCE_MODULES_DIR}")
+    # A JUCE git checkout keeps its CMake helpers beside the modules; a Debian-style tree under lib/.
+    file(GLOB _juce_cmake_candidates
+        "${JUCE_MODULES_DIR}/../extras/Build/CMake"
+        "${JUCE_MODULES_DIR}/../../../lib/*/cmake/JUCE-9*")
+    list(GET _juce_cmake_candidates 0 _juce_cmake)
+endif()
+
+if(NOT EXISTS "${_juce_cmake}/JUCEUtils.cmake")
+    message(FATAL_ERROR "JUCE's CMake helpers were not found beside ${_juce_modules}")
+endif()
+
+set(JUCE_MODULES_DIR "${_juce_modules}" CACHE PATH "" FORCE)
+
+# juceaide only matters for JUCE's own binary-data and header generators, which we do not use
+# (resources go through tools/BinaryDataGenerator). The target must exist for JUCEUtils to load.
+if(NOT TARGET juce::juceaide)
+    add_executable(juce::juceaide IMPORTED)
+    set_target_properties(juce::juceaide PROPERTIES IMPORTED_LOCATION "/nonexistent/juceaide")
+endif()
+
+include("${_juce_cmake}/JUCEModuleSupport.cmake")
+include("${_juce_cmake}/JUCEUtils.cmake")
+
+file(GLOB _juce_module_dirs LIST_DIRECTORIES true "${_juce_modules}/juce_*")
+foreach(_dir IN LISTS _juce_module_dirs)
+    if(IS_DIRECTORY "${_dir}")
+        juce_add_module("${_dir}" ALIAS_NAMESPACE juce)
+    endif()
+endforeach()
