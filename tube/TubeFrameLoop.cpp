@@ -219,14 +219,15 @@ void Tube::advance (double dt)
         const double rampSeconds = powerDirection < 0 ? coolDownSeconds : warmUpSeconds;
         powerLevel += (float) ((double) powerDirection * dt / rampSeconds);
 
-        if (powerLevel >= 1.0f)
+        // Each ramp ends only at its own end, so a tick of zero length can neither finish a
+        // cool-down that starts at level 1 nor switch off a warm-up that starts at 0.
+        if (powerLevel >= 1.0f && powerDirection > 0)
         {
             powerLevel = 1.0f;
             powerDirection = 0;
         }
         else if (powerLevel <= 0.0f && powerDirection < 0)
         {
-            // Only a cool-down ends at 0: a warm-up tick of zero length must not switch the set off.
             powerLevel = 0.0f;
             powerDirection = 0;
             on = false;

@@ -122,12 +122,18 @@ TEST (TubePower, SwitchingOffDuringWarmUpStartsTheCoolDownFromFullLevel)
     EXPECT_EQ (TA::powerLevel (f.t()), 1.0f);
 }
 
-TEST (TubePower, ZeroLengthTickDoesNotEndAWarmUpAtLevelZero)
+TEST (TubePower, ZeroLengthTickEndsNeitherRampAtItsStart)
 {
     TubeFixture f;
     f.tick (0.0);
     EXPECT_TRUE (TA::on (f.t()));
     EXPECT_EQ (TA::powerDirection (f.t()), 1);
+
+    f.ticks (20, 0.05);
+    TubeFixture::set (f.processor.powerValue, 0.0f);
+    f.tick (0.0);
+    EXPECT_EQ (TA::powerDirection (f.t()), -1);
+    EXPECT_EQ (TA::powerLevel (f.t()), 1.0f);
 }
 
 struct ResumeCase
