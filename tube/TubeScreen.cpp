@@ -160,28 +160,51 @@ void Tube::updateBloom()
         }
     }
 
-    // Five-tap box blur as running sums, indices beyond an end taking the end cell.
-    const auto blurLine = [] (const float* in, float* out, int length, int stride)
+    // Five-tap box blur, indices beyond an end taking the end cell. Each sum is taken in full,
+    // left to right: a running sum would leave rounding residue (even below zero) in dark cells,
+    // which shows as speckled black level once the display pass truncates.
+    const auto blurAcross = [] (const float* in, float* out)
     {
-        const auto at = [&] (int index) { return in[std::clamp (index, 0, length - 1) * stride]; };
-        float sum = at (-2) + at (-1) + at (0) + at (1) + at (2);
-
-        for (int k = 0; k < length; ++k)
+        constexpr int n = bloomWidth * 3;
+        const auto cell = [in] (int index, int colour) { return in[std::clamp (index, 0, bloomWidth - 1) * 3 + colour]; };
+        const auto edge = [&] (int j)
         {
-            out[k * stride] = 0.2f * sum;
-            sum += at (k + 3) - at (k - 2);
+            const int c = j / 3, colour = j % 3;
+            out[j] = 0.2f * (cell (c - 2, colour) + cell (c - 1, colour) + cell (c, colour) + cell (c + 1, colour) + cell (c + 2, colour));
+        };
+
+        for (int j = 0; j < 6; ++j)
+            edge (j);
+
+        for (int j = 6; j < n - 6; ++j)
+            out[j] = 0.2f * (in[j - 6] + in[j - 3] + in[j] + in[j + 3] + in[j + 6]);
+
+        for (int j = n - 6; j < n; ++j)
+            edge (j);
+    };
+
+    const auto blurDown = [] (const float* in, float* out)
+    {
+        constexpr int n = bloomWidth * 3;
+
+        for (int cy = 0; cy < bloomHeight; ++cy)
+        {
+            const float* r[5];
+            for (int k = 0; k < 5; ++k)
+                r[k] = in + std::clamp (cy + k - 2, 0, bloomHeight - 1) * n;
+
+            float* o = out + cy * n;
+            for (int j = 0; j < n; ++j)
+                o[j] = 0.2f * (r[0][j] + r[1][j] + r[2][j] + r[3][j] + r[4][j]);
         }
     };
 
     for (int iteration = 0; iteration < 2; ++iteration)
     {
         for (int cy = 0; cy < bloomHeight; ++cy)
-            for (int colour = 0; colour < 3; ++colour)
-                blurLine (bloom.data() + cy * rowFloats + colour, bloomTemp.data() + cy * rowFloats + colour, bloomWidth, 3);
+            blurAcross (bloom.data() + cy * rowFloats, bloomTemp.data() + cy * rowFloats);
 
-        for (int cx = 0; cx < bloomWidth; ++cx)
-            for (int colour = 0; colour < 3; ++colour)
-                blurLine (bloomTemp.data() + cx * 3 + colour, bloom.data() + cx * 3 + colour, bloomHeight, rowFloats);
+        blurDown (bloomTemp.data(), bloom.data());
     }
 }
 
