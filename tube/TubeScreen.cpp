@@ -208,68 +208,99 @@ void Tube::updateBloom()
     }
 }
 
+namespace
+{
+/** What one display pass needs per pixel besides the maps. */
+struct DisplayPass
+{
+    const juce::uint8* picture;
+    int pictureStride;
+    const float* cells;
+    float bloomWeight;
+    float brightness;
+    const juce::uint32* bezel; // null without a backdrop of the output's size
+};
+
+/** One output row. The source column decides the fringe taps and, with the source row, the
+    bloom cell (the same cell as the bloom map holds, derived here to read less memory). */
+template <bool fringes>
+void displayRow (const DisplayPass& pass, const int* __restrict sourceIndex, const float* __restrict gain,
+                 const float* __restrict glare, const juce::uint32* bezelRow, juce::uint32* __restrict out, int width)
+{
+    // Colour mask by output column: the stripe that favours each primary.
+    static constexpr float maskRed[3] = { 1.04f, 0.98f, 0.98f };
+    static constexpr float maskGreen[3] = { 0.98f, 1.04f, 0.98f };
+    static constexpr float maskBlue[3] = { 0.98f, 0.98f, 1.04f };
+    constexpr int width640 = 640;
+
+    int m = 0;
+
+    for (int x = 0; x < width; ++x, m = (m == 2 ? 0 : m + 1))
+    {
+        const int t = sourceIndex[x];
+
+        if (t >= 0)
+        {
+            const int row = t / width640;
+            const int col = t - row * width640;
+            const juce::uint8* line = pass.picture + row * pass.pictureStride;
+            const juce::uint8* here = line + col * 4;
+            const float redByte = fringes ? line[std::min (col + 1, width640 - 1) * 4 + 2] : here[2];
+            const float greenByte = here[1];
+            const float blueByte = fringes ? line[std::max (col - 1, 0) * 4] : here[0];
+            const float* cell = pass.cells + ((row >> 2) * 160 + (col >> 2)) * 3;
+            const float k = pass.brightness * gain[x];
+            const float w = pass.bloomWeight;
+
+            out[x] = packOpaque (toByte (k * (redByte + w * cell[2]) * maskRed[m] + biasRed + glare[x]),
+                                 toByte (k * (greenByte + w * cell[1]) * maskGreen[m] + biasGreen + glare[x]),
+                                 toByte (k * (blueByte + w * cell[0]) * maskBlue[m] + biasBlue + glare[x]));
+        }
+        else if (t == glassOnly)
+        {
+            const int grey = toByte (glare[x] * gain[x]);
+            out[x] = packOpaque (grey, grey, grey);
+        }
+        else
+        {
+            out[x] = (bezelRow != nullptr ? bezelRow[x] : bezelColour) | 0xff000000u;
+        }
+    }
+}
+} // namespace
+
 void Tube::drawToScreen (float brightness)
 {
     const int width = output.getWidth();
     const int height = output.getHeight();
     const int bright = (int) processor.brightValue->load();
 
-    const float bloomWeight = pictureMode ? 0.1f
-                                          : (1.0f - 0.8f * focusAmount) * ((float) bright / 7.0f * 0.9f + 0.35f);
-    const int shift = focusAmount > 0.5f ? 0 : 1;
-
-    // Colour mask by output column: the stripe that favours each primary.
-    static constexpr float maskRed[3] = { 1.04f, 0.98f, 0.98f };
-    static constexpr float maskGreen[3] = { 0.98f, 1.04f, 0.98f };
-    static constexpr float maskBlue[3] = { 0.98f, 0.98f, 1.04f };
-
     const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData target (output, juce::Image::BitmapData::writeOnly);
 
-    const juce::uint8* pictureBytes = source.data;
-    const int pictureStride = source.lineStride;
-    const float* cells = bloom.data();
-    const bool haveBezel = ! bezelPixels.empty();
+    DisplayPass pass;
+    pass.picture = source.data;
+    pass.pictureStride = source.lineStride;
+    pass.cells = bloom.data();
+    pass.bloomWeight = pictureMode ? 0.1f : (1.0f - 0.8f * focusAmount) * ((float) bright / 7.0f * 0.9f + 0.35f);
+    pass.brightness = brightness;
+    pass.bezel = bezelPixels.empty() ? nullptr : bezelPixels.data();
+
+    const bool fringes = focusAmount <= 0.5f; // low focus takes red and blue one column aside
 
     for (int y = 0; y < height; ++y)
     {
-        juce::uint32* out = outputRow (target, y);
         const auto rowStart = (size_t) y * (size_t) width;
         const int* sourceIndex = screenMaps.sourceIndex.data() + rowStart;
-        const int* bloomIndex = screenMaps.bloomIndex.data() + rowStart;
         const float* gain = screenMaps.gain.data() + rowStart;
         const float* glare = screenMaps.glare.data() + rowStart;
+        const juce::uint32* bezelRow = pass.bezel != nullptr ? pass.bezel + rowStart : nullptr;
+        juce::uint32* out = outputRow (target, y);
 
-        for (int x = 0; x < width; ++x)
-        {
-            const int t = sourceIndex[x];
-
-            if (t >= 0)
-            {
-                const int row = t / pictureWidth;
-                const int col = t - row * pictureWidth;
-                const juce::uint8* line = pictureBytes + row * pictureStride;
-                const float redByte = line[std::min (col + shift, pictureWidth - 1) * 4 + 2];
-                const float greenByte = line[col * 4 + 1];
-                const float blueByte = line[std::max (col - shift, 0) * 4 + 0];
-                const float* cell = cells + bloomIndex[x] * 3;
-                const float k = brightness * gain[x];
-                const int m = x % 3;
-
-                out[x] = packOpaque (toByte (k * (redByte + bloomWeight * cell[2]) * maskRed[m] + biasRed + glare[x]),
-                                     toByte (k * (greenByte + bloomWeight * cell[1]) * maskGreen[m] + biasGreen + glare[x]),
-                                     toByte (k * (blueByte + bloomWeight * cell[0]) * maskBlue[m] + biasBlue + glare[x]));
-            }
-            else if (t == glassOnly)
-            {
-                const int grey = toByte (glare[x] * gain[x]);
-                out[x] = packOpaque (grey, grey, grey);
-            }
-            else
-            {
-                out[x] = (haveBezel ? bezelPixels[rowStart + (size_t) x] : bezelColour) | 0xff000000u;
-            }
-        }
+        if (fringes)
+            displayRow<true> (pass, sourceIndex, gain, glare, bezelRow, out, width);
+        else
+            displayRow<false> (pass, sourceIndex, gain, glare, bezelRow, out, width);
     }
 }
 
