@@ -19,8 +19,8 @@ constexpr float linkHeight = 16.0f;
 constexpr float wordmarkRowFill = 0.83435893f;
 constexpr float blockLetteringTop = 18.72f;
 
-juce::Font regular (float height) { return font (height, Weight::regular); }
-juce::Font semibold (float height) { return font (height, Weight::semibold); }
+juce::Font textFont (float height) { return font (height, Weight::regular); }
+juce::Font strongFont (float height) { return font (height, Weight::semibold); }
 
 std::unique_ptr<juce::Drawable> parseSvg (const char* data, int size)
 {
@@ -59,7 +59,7 @@ float AboutPanel::getDescriptionHeight() const
         return 0.0f;
 
     juce::GlyphArrangement layout;
-    layout.addJustifiedText (regular (12.5f), info.description, 0.0f, 0.0f, descriptionWidth,
+    layout.addJustifiedText (textFont (12.5f), info.description, 0.0f, 0.0f, descriptionWidth,
                              juce::Justification::topLeft, 0.0f);
     const auto bottom = layout.getBoundingBox (0, -1, true).getBottom();
     return juce::jmax (minimumDescriptionHeight, std::ceil (bottom) + 18.0f);
@@ -87,7 +87,7 @@ juce::Rectangle<float> AboutPanel::getInnerArea() const
 juce::Rectangle<float> AboutPanel::getReviewLinkBounds() const
 {
     juce::GlyphArrangement line;
-    line.addLineOfText (semibold (11.0f), reviewLinkText, 0.0f, 0.0f);
+    line.addLineOfText (strongFont (11.0f), reviewLinkText, 0.0f, 0.0f);
     const auto width = line.getBoundingBox (0, -1, true).getWidth() + 4.0f;
     const auto inner = getInnerArea();
     return { inner.getRight() - width, inner.getBottom() - linkHeight, width, linkHeight };
@@ -200,7 +200,7 @@ void AboutPanel::paint (juce::Graphics& g)
     g.drawText (info.name, rest.removeFromTop (34.0f), juce::Justification::centredLeft, false);
 
     g.setColour (theme.accent);
-    g.setFont (semibold (9.5f).withExtraKerningFactor (0.2f));
+    g.setFont (strongFont (9.5f).withExtraKerningFactor (0.2f));
     g.drawText (info.tagline.toUpperCase() + "     VERSION " + info.version, rest.removeFromTop (16.0f),
                 juce::Justification::centredLeft, false);
 
@@ -210,19 +210,19 @@ void AboutPanel::paint (juce::Graphics& g)
     {
         const auto area = rest.removeFromTop (getDescriptionHeight());
         g.setColour (theme.text.withAlpha ((juce::uint8) 0xe0));
-        g.setFont (regular (12.5f));
+        g.setFont (textFont (12.5f));
         g.drawFittedText (info.description, area.toNearestInt(), juce::Justification::topLeft, 40, 1.0f);
     }
 
     g.setColour (theme.muted);
-    g.setFont (regular (11.0f));
+    g.setFont (textFont (11.0f));
     g.drawText (makerLine, rest, juce::Justification::bottomLeft, false);
 
     if (info.reviewUrl.isNotEmpty())
     {
         const auto link = getReviewLinkBounds();
         g.setColour (linkHovered ? theme.accent.brighter (0.25f) : theme.accent);
-        g.setFont (semibold (11.0f));
+        g.setFont (strongFont (11.0f));
         g.drawText (reviewLinkText, link, juce::Justification::centredRight, false);
 
         if (linkHovered)
@@ -235,7 +235,7 @@ void AboutPanel::paint (juce::Graphics& g)
         const auto height = juce::jmin (room, 28.0f);
         const juce::Rectangle<float> area { inner.getX(), rest.getY() + room - height, inner.getWidth(), height };
         g.setColour (theme.muted.withAlpha ((juce::uint8) 0xbf));
-        g.setFont (regular (9.5f));
+        g.setFont (textFont (9.5f));
         g.drawFittedText (info.footer, area.toNearestInt(), juce::Justification::bottomLeft, 2, 1.0f);
     }
 }

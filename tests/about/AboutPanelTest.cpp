@@ -1,4 +1,5 @@
 #include "kit/AboutPanel.h"
+#include "kit/FamilyFonts.h"
 
 #include "AboutTestSupport.h"
 #include "support/TestSupport.h"
@@ -326,8 +327,9 @@ TEST (AboutPanel, PaintsTheDimmedBackdropAndTheBox)
     EXPECT_NEAR (dimmed.getGreen(), under.getGreen() * (255 - 0x8c) / 255, 2);
 
     // Inside, the box hides the trace completely: it is opaque.
-    const auto inBox = picture.getPixelAt (200, 200);
-    const auto expectedTop = f.theme.panel.brighter (0.12f);
+    const auto box = f.panel.getBoxBounds();
+    const auto inBox = picture.getPixelAt ((int) box.getCentreX(), (int) box.getY() + 270);
+    const auto expectedTop = f.theme.panel.brighter (0.12f).interpolatedWith (f.theme.panel.darker (0.1f), 270.0f / box.getHeight());
     EXPECT_NEAR (inBox.getRed(), expectedTop.getRed(), 6);
     EXPECT_NEAR (inBox.getBlue(), expectedTop.getBlue(), 6);
 

@@ -124,6 +124,16 @@ TEST (AboutZones, ShowAboutCoversThePanelWithTheProductOverlay)
         overlay.paintEntireComponent (g, false);
     }
     testsupport::writePng (picture, "about-panel-marvistrel.png");
+
+    // The box at twice the size, as on a display at 200 %, to look at the lettering closely.
+    juce::Image closeUp (juce::Image::ARGB, 1040, 680, true);
+    {
+        juce::Graphics g (closeUp);
+        g.fillAll (juce::Colour (0xff1c1a17));
+        g.addTransform (juce::AffineTransform::translation (-120.0f, -170.0f).scaled (2.0f));
+        overlay.paintEntireComponent (g, false);
+    }
+    testsupport::writePng (closeUp, "about-panel-marvistrel-200.png");
 }
 
 TEST (AboutZones, DismissDeletesLaterAndOnlyOnce)

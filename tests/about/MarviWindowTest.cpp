@@ -153,7 +153,9 @@ TEST (MarviPicture, PlacesItsTubeAndPassesDoubleClicks)
     MarvistrelProcessor processor;
     MarviPicture picture (processor);
     EXPECT_TRUE (picture.isOpaque());
-    EXPECT_FALSE (picture.getTube().getInterceptsMouseClicks() ) << "clicks go to the picture";
+    bool self = true, children = true;
+    picture.getTube().getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self || children) << "clicks go to the picture";
 
     picture.setSize (1920, 1080);
     EXPECT_EQ (picture.getTube().getBounds(), juce::Rectangle<int> (0, 0, 1024, 768));

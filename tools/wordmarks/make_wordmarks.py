@@ -64,7 +64,8 @@ def wedge(cx, cy, from_deg, to_deg, reach=400.0):
 
 def slanted_top(x0, x1, top):
     """Cuts the top of a stem so that it falls by ASCENDER_CUT from right to left."""
-    return Polygon([(x0 - 1, top + ASCENDER_CUT), (x1 + 1, top - 0.001),
+    slope = ASCENDER_CUT / (x1 - x0)
+    return Polygon([(x0 - 1, top + ASCENDER_CUT + slope), (x1 + 1, top - slope),
                     (x1 + 1, top - 50), (x0 - 1, top - 50)])
 
 
@@ -143,7 +144,7 @@ def letter_a(x):
 # Each letter with how much room its sides want: 1 for a stem, less for rounds and open sides.
 LETTERS = [
     (letter_o, 0.70, 0.70),
-    (letter_r, 1.00, 0.45),
+    (letter_r, 1.00, 0.30),
     (letter_l, 1.00, 1.00),
     (letter_e, 0.70, 0.62),
     (letter_n, 1.00, 1.00),
