@@ -30,7 +30,13 @@ StepKnob::StepKnob (juce::RangedAudioParameter& p, juce::String labelText)
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 }
 
-StepKnob::~StepKnob() = default;
+StepKnob::~StepKnob()
+{
+    // Closed while held (the host shut the editor mid-drag): the host must not be left thinking
+    // the user still holds the parameter.
+    if (gestureOpen)
+        attachment.endGesture();
+}
 
 int StepKnob::indexOf (float v) const
 {
@@ -66,7 +72,9 @@ void StepKnob::mouseDown (const juce::MouseEvent& e)
 {
     dragStartY = e.position.y;
     dragStartIndex = getIndex();
-    attachment.beginGesture();
+    if (! gestureOpen)
+        attachment.beginGesture();
+    gestureOpen = true;
 }
 
 void StepKnob::mouseDrag (const juce::MouseEvent& e)
@@ -78,7 +86,9 @@ void StepKnob::mouseDrag (const juce::MouseEvent& e)
 
 void StepKnob::mouseUp (const juce::MouseEvent&)
 {
-    attachment.endGesture();
+    if (gestureOpen)
+        attachment.endGesture();
+    gestureOpen = false;
 }
 
 void StepKnob::mouseDoubleClick (const juce::MouseEvent&)

@@ -101,6 +101,16 @@ TEST_F (StepKnobTest, PressWithoutMovementOpensAndClosesAGestureButWritesNothing
     EXPECT_TRUE (hints.empty());
 }
 
+TEST_F (StepKnobTest, KnobDeletedWhileHeldClosesItsGesture)
+{
+    HostLog log (size);
+    auto held = std::make_unique<controls::StepKnob> (size, "Size");
+    held->mouseDown (mouseAt (*held, 10.0f, 100.0f));
+    held->mouseDrag (mouseAt (*held, 10.0f, 82.5f));
+    held.reset();
+    EXPECT_EQ (log.events, (std::vector<std::string> { "begin", "=5", "end" }));
+}
+
 TEST_F (StepKnobTest, DoubleClickGoesToTheDefaultAsAGestureOfItsOwn)
 {
     hostSets (size, 7.0f);
