@@ -162,14 +162,8 @@ void StepKnob::drawVector (juce::Graphics& g, juce::Rectangle<float> area, int i
 
     drawSoftShadow (g, { cx, cy }, 15.5f, 2.5f);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3d3c3a), cx - 6.0f, cy - 8.0f,
-                                             juce::Colour (0xff070707), cx + 4.0f, cy + 10.0f, true));
-    g.fillEllipse (cx - 15.5f, cy - 15.5f, 31.0f, 31.0f);
-
-    juce::Path rim;
-    rim.addCentredArc (cx, cy, 14.6f, 14.6f, 0.0f, -2.2f, 1.2f, true);
-    g.setColour (juce::Colour (0x33ffffff));
-    g.strokePath (rim, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    drawDomedBody (g, { cx, cy }, 15.5f, juce::Colour (0xff3d3c3a), juce::Colour (0xff070707));
+    drawRimLight (g, { cx, cy }, 14.6f);
 
     g.setColour (juce::Colour (0x12ffffff));
     g.fillEllipse (cx - 11.625f, cy - 13.175f, 15.5f, 8.525f);
