@@ -32,13 +32,3 @@ const std::array<DotGlyph, 45> dotGlyphs {};
 void drawDotText (juce::Graphics&, const juce::String&, float, float, float) {}
 void Tube::drawGlowText (juce::Graphics&, const juce::String&, float, float, float, juce::Colour, float) {}
 void Tube::drawCaptions (juce::Graphics&) {}
-
-//==================================================================================================
-// Channel U -> TubeTestCard.cpp, TubeTestPicture.cpp, TubeReception.cpp
-
-void Tube::buildTestCard() {}
-void Tube::addGrain (float, float, float, float, float) {}
-void Tube::drawTestPicture (juce::Graphics&) {}
-void Tube::drawScopeInset (juce::Graphics&, juce::Rectangle<float>, float) {}
-float Tube::insetGain (float) { return 1.0f; }
-void Tube::applyReception() {}
