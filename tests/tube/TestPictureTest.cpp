@@ -1,6 +1,7 @@
 #include "TubeFixture.h"
 #include "tube/TestPicture.h"
 #include "tube/TestPictures.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -216,4 +217,24 @@ TEST (TestPicture, FrameStartsFromTheCardAndKeepsItsFrame)
         TA::drawTestPicture (tube, g);
     }
     EXPECT_TRUE (TA::testCard (tube) == card);
+}
+
+TEST (TestPicture, ChannelUThroughTheFrameLoop)
+{
+    TubeFixture f (true, 6);
+    f.tube->setSize (644, 483);
+    pushSine (f.processor, 0.6f, 8192);
+
+    // Through the interference of the first seconds into the clean spell of the first cycle.
+    auto& tube = f.t();
+    for (const double seconds : { 2.0, 4.4 })
+    {
+        while (TA::pictureTime (tube) < seconds)
+            f.tick (1.0 / 60.0);
+        ASSERT_TRUE (TA::pictureMode (tube));
+        const auto name = "channel-u-" + juce::String (seconds, 1);
+        testsupport::writePng (TA::picture (tube), name + "-picture.png");
+        testsupport::writePng (TA::output (tube), name + "-output.png");
+    }
+    EXPECT_TRUE (TA::testCard (tube).isValid());
 }
