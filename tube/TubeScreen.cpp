@@ -139,28 +139,51 @@ void Tube::updateBloom()
 
     {
         const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
-        int sums[rowFloats];
 
         for (int cy = 0; cy < bloomHeight; ++cy)
         {
-            std::fill (std::begin (sums), std::end (sums), 0);
-
+            const juce::uint8* lines[4];
             for (int row = 0; row < 4; ++row)
-            {
-                const juce::uint8* p = source.getLinePointer (cy * 4 + row);
+                lines[row] = source.getLinePointer (cy * 4 + row);
 
+            float* cells = bloom.data() + cy * rowFloats;
+
+#if defined(__SSE2__) || defined(_M_X64)
+            // Per cell: the four pixels of each row widened to 16 bits and folded, so lanes 0 to 2
+            // hold that row's blue, green and red sums; four rows stay below 16 x 255.
+            const __m128i zero = _mm_setzero_si128();
+
+            for (int cx = 0; cx < bloomWidth; ++cx)
+            {
+                __m128i total = zero;
+
+                for (int row = 0; row < 4; ++row)
+                {
+                    const __m128i pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (lines[row] + cx * 16));
+                    const __m128i pairs = _mm_add_epi16 (_mm_unpacklo_epi8 (pixels, zero), _mm_unpackhi_epi8 (pixels, zero));
+                    total = _mm_add_epi16 (total, _mm_add_epi16 (pairs, _mm_srli_si128 (pairs, 8)));
+                }
+
+                alignas (16) float channelSums[4];
+                _mm_store_ps (channelSums, _mm_mul_ps (_mm_cvtepi32_ps (_mm_unpacklo_epi16 (total, zero)), _mm_set1_ps (0.0625f)));
+                cells[cx * 3 + 0] = channelSums[0];
+                cells[cx * 3 + 1] = channelSums[1];
+                cells[cx * 3 + 2] = channelSums[2];
+            }
+#else
+            int sums[rowFloats] = {};
+
+            for (const auto* p : lines)
                 for (int cx = 0; cx < bloomWidth; ++cx, p += 16)
                 {
                     sums[cx * 3 + 0] += p[0] + p[4] + p[8] + p[12];
                     sums[cx * 3 + 1] += p[1] + p[5] + p[9] + p[13];
                     sums[cx * 3 + 2] += p[2] + p[6] + p[10] + p[14];
                 }
-            }
-
-            float* cells = bloom.data() + cy * rowFloats;
 
             for (int k = 0; k < rowFloats; ++k)
                 cells[k] = (float) sums[k] * 0.0625f;
+#endif
         }
     }
 
