@@ -90,7 +90,23 @@ void MarvistrelProcessor::setStateInformation (const void* data, int sizeInBytes
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         return;
 
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    auto loaded = juce::ValueTree::fromXml (*xml);
+
+    // JUCE would reset a parameter that the state does not mention to its default (it appends an
+    // empty child, which reads as "no value"). A state from an older or hand-edited project should
+    // leave such a parameter alone, so it gets a child holding its current value.
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || loaded.getChildWithProperty ("id", ranged->getParameterID()).isValid())
+            continue;
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", ranged->getParameterID(), nullptr);
+        child.setProperty ("value", apvts.getRawParameterValue (ranged->getParameterID())->load(), nullptr);
+        loaded.appendChild (child, nullptr);
+    }
+
+    apvts.replaceState (loaded);
 }
 
 bool MarvistrelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

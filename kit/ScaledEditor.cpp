@@ -1,0 +1,87 @@
+#include "kit/ScaledEditor.h"
+
+#include "kit/SettingsStore.h"
+
+namespace kelvo
+{
+ScaledEditor::ScaledEditor (juce::AudioProcessor& processorToEdit, juce::Component& contentToShow, juce::String name)
+    : juce::AudioProcessorEditor (processorToEdit),
+      content (contentToShow),
+      settingsName (std::move (name)),
+      baseWidth (contentToShow.getWidth()),
+      baseHeight (contentToShow.getHeight())
+{
+    addAndMakeVisible (content);
+
+    constrainer.setFixedAspectRatio (baseHeight > 0 ? juce::jmax (0.0, (double) baseWidth / baseHeight) : 0.0);
+    const auto minWidth = juce::jmax (0, juce::roundToInt (baseWidth * minScale));
+    const auto minHeight = juce::jmax (0, juce::roundToInt (baseHeight * minScale));
+    constrainer.setSizeLimits (minWidth, minHeight,
+                               juce::jmax (minWidth, juce::roundToInt (baseWidth * maxScale)),
+                               juce::jmax (minHeight, juce::roundToInt (baseHeight * maxScale)));
+    setConstrainer (&constrainer);
+    setResizable (true, true);
+
+    const auto userArea = primaryUserArea();
+    const auto zoom = startingZoom (settings::getZoom (settingsName, defaultZoom), baseWidth, baseHeight, userArea);
+
+    // The size picked to fit this display is not the user's choice: keep it out of the store.
+    suppressSave = userArea.has_value();
+    setSize (juce::roundToInt (baseWidth * zoom), juce::roundToInt (baseHeight * zoom));
+    suppressSave = false;
+}
+
+ScaledEditor::~ScaledEditor()
+{
+    // The corner resizer and the window peer point at the constrainer, which goes first.
+    setResizable (false, false);
+    setConstrainer (nullptr);
+}
+
+void ScaledEditor::resized()
+{
+    // Only the width decides; the constrainer keeps the height in proportion, and a height a
+    // host imposes off the ratio just clips the content or leaves a band below it.
+    if (baseWidth > 0)
+    {
+        const auto scale = (double) getWidth() / baseWidth;
+        content.setTransform (juce::AffineTransform::scale ((float) scale));
+        content.setBounds (0, 0, baseWidth, baseHeight);
+
+        if (! suppressSave)
+            settings::setZoom (settingsName, juce::roundToInt (scale * 100.0) / 100.0);
+    }
+
+    suppressSave = false;
+}
+
+double ScaledEditor::startingZoom (double storedZoom, int width, int height,
+                                   std::optional<juce::Rectangle<float>> userArea)
+{
+    const auto zoom = userArea ? fitToUserArea (storedZoom, width, height, *userArea) : storedZoom;
+    return juce::jlimit (minScale, maxScale, zoom);
+}
+
+double ScaledEditor::fitToUserArea (double zoom, int width, int height, juce::Rectangle<float> userArea)
+{
+    const auto fits = [&] (double z)
+    {
+        return width * z <= 0.95 * userArea.getWidth()
+            && height * z <= juce::jmax (0.0f, userArea.getHeight() - 80.0f);
+    };
+
+    for (double step : { 1.0, 0.9, 0.85, 0.75, 0.6 })
+        if (! fits (zoom))
+            zoom = juce::jmin (zoom, step);
+
+    return zoom;
+}
+
+std::optional<juce::Rectangle<float>> ScaledEditor::primaryUserArea()
+{
+    if (const auto* primary = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return primary->userBounds;
+
+    return std::nullopt;
+}
+} // namespace kelvo

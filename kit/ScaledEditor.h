@@ -1,0 +1,57 @@
+#pragma once
+
+#include "kit/KeepClickable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+
+namespace kelvo
+{
+/** A plug-in editor that shows one content component of fixed logical size, scaled uniformly
+    to the editor's width.
+
+    The user (bottom-right corner) and the host may resize it between 0.6 and 1.6 times the
+    content's size at the content's aspect ratio. The zoom the user chooses is remembered per
+    product in the settings store under the settings name; the editor opens at that zoom
+    (0.9 when none is stored), lowered in steps when it would not fit the primary display.
+    The size picked to fit the display is not stored, so a stored zoom meant for a larger
+    display survives opening on a small one.
+
+    The content is not owned and must outlive the frame; it must have its final logical size
+    before the frame is built. Message thread only.
+*/
+class ScaledEditor : public juce::AudioProcessorEditor
+{
+public:
+    ScaledEditor (juce::AudioProcessor& processorToEdit, juce::Component& content, juce::String settingsName);
+    ~ScaledEditor() override;
+
+    void resized() override;
+
+    /** The zoom an editor opens at for a stored zoom: when the desktop has a primary display,
+        lowered through 1.0, 0.9, 0.85, 0.75 and 0.6 while the content does not fit that
+        display's user area (at most 95 % of its width and its height less 80 pixels; never
+        raised), then clamped to [minScale, maxScale]. */
+    static double startingZoom (double storedZoom, int baseWidth, int baseHeight,
+                                std::optional<juce::Rectangle<float>> primaryUserArea);
+
+    static constexpr double defaultZoom = 0.9;
+    static constexpr double minScale = 0.6;
+    static constexpr double maxScale = 1.6;
+
+private:
+    static double fitToUserArea (double zoom, int baseWidth, int baseHeight, juce::Rectangle<float> userArea);
+    static std::optional<juce::Rectangle<float>> primaryUserArea();
+
+    juce::Component& content;
+    juce::String settingsName;
+    int baseWidth = 0;
+    int baseHeight = 0;
+    bool suppressSave = false; // set only while the constructor applies the fitted starting size
+    juce::ComponentBoundsConstrainer constrainer;
+    hostwindows::KeepClickable keepClickable { *this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledEditor)
+};
+} // namespace kelvo

@@ -1,0 +1,234 @@
+#include "kit/FamilyFonts.h"
+#include "kit/ScaledEditor.h"
+#include "kit/SettingsStore.h"
+#include "processor/MarvistrelProcessor.h"
+#include "support/TestSupport.h"
+#include "TemporarySettings.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using kelvo::ScaledEditor;
+
+constexpr int panelWidth = 760;
+constexpr int panelHeight = 680;
+
+//==============================================================================
+struct FitCase
+{
+    const char* what;
+    double stored;
+    std::optional<juce::Rectangle<float>> userArea;
+    double zoom;
+    int width, height;
+};
+
+juce::Rectangle<float> area (float w, float h) { return { w, h }; }
+
+TEST (ScaledEditorFit, StartingZoomForStoredZoomAndPrimaryDisplay)
+{
+    const FitCase cases[] = {
+        { "fresh settings, 1920 x 1040", 0.9, area (1920, 1040), 0.9, 684, 612 },
+        { "fresh settings, 1280 x 680: 0.9 needs 612 of 600 px", 0.9, area (1280, 680), 0.85, 646, 578 },
+        { "stored 1.5 on 1366 x 728 falls through 1.0 to 0.9", 1.5, area (1366, 728), 0.9, 684, 612 },
+        { "stored 2.0 on a large display is clamped", 2.0, area (3840, 2160), 1.6, 1216, 1088 },
+        { "a stored zoom that fits is used unchanged", 0.7, area (1920, 1040), 0.7, 532, 476 },
+        { "between steps and fitting: kept", 0.95, area (1366, 728), 0.95, 722, 646 },
+        { "exactly 95 % wide and 80 px short: fits", 1.2, area (800, 760), 1.0, 760, 680 },
+        { "one pixel less height: the next step", 1.0, area (800, 759), 0.9, 684, 612 },
+        { "nothing fits: 0.6 anyway", 0.9, area (400, 300), 0.6, 456, 408 },
+        { "user area lower than 80 px", 0.9, area (1920, 60), 0.6, 456, 408 },
+        { "stored text that is not a number (0.0) is clamped", 0.0, area (1920, 1040), 0.6, 456, 408 },
+        { "stored below the range is clamped up", 0.5, area (1920, 1040), 0.6, 456, 408 },
+        { "no primary display: no fitting", 1.5, std::nullopt, 1.5, 1140, 1020 },
+        { "no primary display, stored 2.0: clamped only", 2.0, std::nullopt, 1.6, 1216, 1088 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto zoom = ScaledEditor::startingZoom (c.stored, panelWidth, panelHeight, c.userArea);
+        EXPECT_DOUBLE_EQ (zoom, c.zoom);
+        EXPECT_EQ (juce::roundToInt (panelWidth * zoom), c.width);
+        EXPECT_EQ (juce::roundToInt (panelHeight * zoom), c.height);
+    }
+}
+
+//==============================================================================
+/** A stand-in panel: a frame, a grid every 40 logical pixels and a caption, so a picture of
+    the editor shows at a glance whether the whole panel is scaled uniformly. */
+class Panel : public juce::Component
+{
+public:
+    Panel() { setSize (panelWidth, panelHeight); }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colour (0xff2b2520));
+        g.setColour (juce::Colour (0xff5a4a3a));
+        for (int x = 0; x <= panelWidth; x += 40)
+            g.drawVerticalLine (x, 0.0f, (float) panelHeight);
+        for (int y = 0; y <= panelHeight; y += 40)
+            g.drawHorizontalLine (y, 0.0f, (float) panelWidth);
+        g.setColour (juce::Colour (0xffe0c080));
+        g.drawRect (getLocalBounds(), 6);
+        g.setFont (kelvo::family::displayFont (40.0f));
+        g.drawText ("760 x 680", getLocalBounds(), juce::Justification::centred);
+    }
+};
+
+/** A fresh settings file in a temporary folder, a processor and a panel for each test. */
+class ScaledEditorTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<ScaledEditor> makeEditor()
+    {
+        return std::make_unique<ScaledEditor> (processor, panel, "Marvistrel");
+    }
+
+    juce::String storedText() const
+    {
+        return settingsFile.existsAsFile() ? settingsFile.loadFileAsString() : juce::String();
+    }
+
+    static std::optional<juce::Rectangle<float>> realUserArea()
+    {
+        if (const auto* primary = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            return primary->userBounds;
+        return std::nullopt;
+    }
+
+    static juce::Rectangle<int> expectedOpeningSize (double stored)
+    {
+        const auto zoom = ScaledEditor::startingZoom (stored, panelWidth, panelHeight, realUserArea());
+        return { juce::roundToInt (panelWidth * zoom), juce::roundToInt (panelHeight * zoom) };
+    }
+
+    void expectPanelScaledBy (double scale)
+    {
+        EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, panelWidth, panelHeight));
+        const auto t = panel.getTransform();
+        EXPECT_FLOAT_EQ (t.mat00, (float) scale);
+        EXPECT_FLOAT_EQ (t.mat11, (float) scale);
+        EXPECT_FLOAT_EQ (t.mat01, 0.0f);
+        EXPECT_FLOAT_EQ (t.mat10, 0.0f);
+    }
+
+    TemporarySettings temporary;
+    const juce::File& settingsFile = temporary.file;
+    kelvo::settings::ScopedFileOverride store { settingsFile };
+    MarvistrelProcessor processor;
+    Panel panel;
+};
+
+TEST_F (ScaledEditorTest, ResizeLimitsKeepTheAspectRatio)
+{
+    const auto editor = makeEditor();
+    const auto* c = editor->getConstrainer();
+    ASSERT_NE (c, nullptr);
+    EXPECT_DOUBLE_EQ (c->getFixedAspectRatio(), 760.0 / 680.0);
+    EXPECT_EQ (c->getMinimumWidth(), 456);
+    EXPECT_EQ (c->getMinimumHeight(), 408);
+    EXPECT_EQ (c->getMaximumWidth(), 1216);
+    EXPECT_EQ (c->getMaximumHeight(), 1088);
+    EXPECT_TRUE (editor->isResizable());
+    EXPECT_NE (editor->resizableCorner, nullptr);
+}
+
+TEST_F (ScaledEditorTest, OpensFittedWithoutStoringTheFittedSize)
+{
+    const auto editor = makeEditor();
+
+    EXPECT_EQ (editor->getLocalBounds(), expectedOpeningSize (ScaledEditor::defaultZoom));
+    expectPanelScaledBy ((double) editor->getWidth() / panelWidth);
+    if (realUserArea())
+        EXPECT_FALSE (settingsFile.exists()) << storedText();
+}
+
+TEST_F (ScaledEditorTest, AStoredZoomOpensAsStoredAndStaysUntouched)
+{
+    kelvo::settings::setZoom ("Marvistrel", 0.7);
+    const auto before = storedText();
+
+    const auto editor = makeEditor();
+
+    EXPECT_EQ (editor->getLocalBounds(), expectedOpeningSize (0.7));
+    EXPECT_EQ (storedText(), before);
+}
+
+TEST_F (ScaledEditorTest, LaterResizesStoreTheRoundedZoom)
+{
+    const auto editor = makeEditor();
+
+    editor->setSize (700, 626);
+    expectPanelScaledBy (700.0 / 760.0);
+    EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), 0.92);
+    ASSERT_TRUE (settingsFile.existsAsFile());
+    EXPECT_TRUE (storedText().contains ("name=\"zoom.Marvistrel\" val=\"0.92\"")) << storedText();
+
+    // Another width that rounds to the same zoom writes nothing.
+    ASSERT_TRUE (settingsFile.deleteFile());
+    editor->setSize (701, 627);
+    expectPanelScaledBy (701.0 / 760.0);
+    EXPECT_FALSE (settingsFile.exists());
+
+    editor->setSize (760, 680);
+    EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), 1.0);
+    EXPECT_TRUE (settingsFile.existsAsFile());
+}
+
+TEST_F (ScaledEditorTest, CornerDragIsClampedAndStored)
+{
+    const auto editor = makeEditor();
+    auto* c = editor->getConstrainer();
+
+    // What the corner resizer does while it is dragged far out, then far in.
+    c->setBoundsForComponent (editor.get(), { 0, 0, 2000, 2000 }, false, false, true, true);
+    EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (1216, 1088));
+    EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), 1.6);
+
+    c->setBoundsForComponent (editor.get(), { 0, 0, 100, 100 }, false, false, true, true);
+    EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (456, 408));
+    EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), 0.6);
+}
+
+TEST_F (ScaledEditorTest, SizeOffTheRatioScalesByWidthAlone)
+{
+    const auto editor = makeEditor();
+    editor->setSize (760, 500);
+    expectPanelScaledBy (1.0);
+    editor->setSize (608, 900);
+    expectPanelScaledBy (0.8);
+}
+
+TEST_F (ScaledEditorTest, RealWindowUnderX)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+
+    ASSERT_TRUE (realUserArea().has_value());
+    auto editor = makeEditor();
+    EXPECT_EQ (editor->getLocalBounds(), expectedOpeningSize (ScaledEditor::defaultZoom));
+
+    editor->addToDesktop (juce::ComponentPeer::windowIsResizable);
+    editor->setVisible (true);
+    auto* peer = editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return editor->isShowing(); }));
+    EXPECT_FALSE (settingsFile.exists());
+
+    // The window system resizes the window, as a host does.
+    peer->setBounds ({ 20, 20, 836, 748 }, false);
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return editor->getWidth() == 836; }));
+    expectPanelScaledBy (1.1);
+    EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), 1.1);
+    EXPECT_TRUE (storedText().contains ("val=\"1.1\"")) << storedText();
+
+    testsupport::writePng (editor->createComponentSnapshot (editor->getLocalBounds()), "scaled-editor-1.1.png");
+
+    editor->removeFromDesktop();
+    editor.reset();
+    testsupport::pumpUntil ([] { return false; }, 50);
+}
+} // namespace

@@ -1,0 +1,323 @@
+#include "TubeFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int panelWidth = 644;
+constexpr int panelHeight = 483;
+
+struct MapCase
+{
+    int x, y;
+    int sourceIndex;
+    int bloomIndex;   // checked only for picture pixels
+    float gain;
+    float glare;      // negative: not checked
+};
+
+class TubeScreenMap : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P (TubeScreenMap, PanelSizedTubeMapsPixelsOntoTheCurvedPicture)
+{
+    const auto c = GetParam();
+    TubeFixture f;
+    f.t().setSize (panelWidth, panelHeight);
+
+    const auto& maps = TA::screenMaps (f.t());
+    const auto i = (size_t) (c.y * panelWidth + c.x);
+
+    EXPECT_EQ (maps.sourceIndex[i], c.sourceIndex);
+    if (c.sourceIndex >= 0)
+        EXPECT_EQ (maps.bloomIndex[i], c.bloomIndex);
+    else
+        EXPECT_EQ (maps.bloomIndex[i], 0);
+    EXPECT_NEAR (maps.gain[i], c.gain, 0.006f);
+    if (c.glare >= 0.0f)
+        EXPECT_NEAR (maps.glare[i], c.glare, 0.06f);
+}
+
+INSTANTIATE_TEST_SUITE_P (WorkedValues, TubeScreenMap,
+                          ::testing::Values (MapCase { 0, 0, -2, 0, 0.0f, 0.0f },
+                                             MapCase { 643, 482, -2, 0, 0.0f, 0.0f },
+                                             MapCase { 29, 0, -1, 0, 0.525f, -1.0f },
+                                             MapCase { 322, 241, 153920, 9680, 0.80f, 0.0f },
+                                             MapCase { 322, 242, 153920, 9680, 0.999f, 0.0f },
+                                             MapCase { 1, 100, -1, 0, 0.56f, 0.0f },
+                                             MapCase { 322, 0, 320, 80, 0.15f, 3.2f }));
+
+TEST (TubeScreenMaps, MiddleRowShowsThePictureAcrossTheWholeWidth)
+{
+    TubeFixture f;
+    f.t().setSize (panelWidth, panelHeight);
+    const auto& source = TA::screenMaps (f.t()).sourceIndex;
+
+    int previousColumn = -1;
+    for (int x = 0; x < panelWidth; ++x)
+    {
+        const int t = source[(size_t) (241 * panelWidth + x)];
+        ASSERT_GE (t, 0) << "column " << x;
+        EXPECT_EQ (t / 640, 240);
+        EXPECT_GE (t % 640, previousColumn);
+        previousColumn = t % 640;
+    }
+    EXPECT_EQ (source[241 * panelWidth] % 640, 0);
+    EXPECT_EQ (source[241 * panelWidth + panelWidth - 1] % 640, 639);
+}
+
+TEST (TubeScreenMaps, CornersAreQuarterEllipsesAndTheMapsFollowTheSize)
+{
+    TubeFixture f;
+    f.t().setSize (1024, 768);
+    const auto& source = TA::screenMaps (f.t()).sourceIndex;
+    ASSERT_EQ (source.size(), 1024u * 768u);
+    EXPECT_EQ (TA::output (f.t()).getBounds(), juce::Rectangle<int> (1024, 768));
+
+    // Corner ellipse 30 across, 26 down: (8, 0) is outside, (30, 0) and (0, 26) are not.
+    EXPECT_EQ (source[8], -2);
+    EXPECT_NE (source[30], -2);
+    EXPECT_NE (source[26 * 1024], -2);
+    EXPECT_EQ (source[767 * 1024 + 1023], -2);
+    EXPECT_EQ (source[767 * 1024 + 1023 - 30], -1);
+}
+
+TEST (TubeScreenMaps, ZeroSizeKeepsThePreviousOutputAndMaps)
+{
+    TubeFixture f;
+    f.t().setSize (panelWidth, panelHeight);
+    const auto before = TA::output (f.t());
+
+    f.t().setSize (panelWidth, 0);
+    EXPECT_TRUE (TA::output (f.t()) == before);
+    EXPECT_EQ (TA::screenMaps (f.t()).sourceIndex.size(), (size_t) (panelWidth * panelHeight));
+}
+
+TEST (TubeScreenMaps, OnlyABackdropOfTheSameSizeGivesBezelPixels)
+{
+    TubeFixture f;
+    f.t().setSize (panelWidth, panelHeight);
+
+    juce::Image wrongSize (juce::Image::ARGB, 100, 100, true);
+    f.t().setBackdrop (wrongSize);
+    EXPECT_TRUE (TA::bezelPixels (f.t()).empty());
+
+    juce::Image backdrop (juce::Image::ARGB, panelWidth, panelHeight, true);
+    backdrop.clear (backdrop.getBounds(), juce::Colour (0xff336699));
+    f.t().setBackdrop (backdrop);
+    ASSERT_EQ (TA::bezelPixels (f.t()).size(), (size_t) (panelWidth * panelHeight));
+    EXPECT_EQ (TA::bezelPixels (f.t())[0], 0xff336699u);
+    EXPECT_EQ (TA::bezelPixels (f.t())[(size_t) (241 * panelWidth + 322)], 0xff0a0a09u);
+}
+
+//==================================================================================================
+
+TEST (TubeBloom, UniformPictureGivesCellsOfThatColour)
+{
+    TubeFixture f;
+    TA::picture (f.t()).clear ({ 0, 0, 640, 480 }, juce::Colour (0xff204080));
+    TA::updateBloom (f.t());
+
+    const auto& bloom = TA::bloom (f.t());
+    for (size_t cell = 0; cell < bloom.size() / 3; ++cell)
+    {
+        ASSERT_NEAR (bloom[cell * 3 + 0], 128.0f, 1e-3f);
+        ASSERT_NEAR (bloom[cell * 3 + 1], 64.0f, 1e-3f);
+        ASSERT_NEAR (bloom[cell * 3 + 2], 32.0f, 1e-3f);
+    }
+}
+
+TEST (TubeBloom, OneLitCellSpreadsOverANineByNineBlock)
+{
+    TubeFixture f;
+    TA::picture (f.t()).clear ({ 0, 0, 640, 480 }, juce::Colour (0xff000000));
+    TA::picture (f.t()).clear ({ 80 * 4, 60 * 4, 4, 4 }, juce::Colour (0xffff0000));
+    TA::updateBloom (f.t());
+
+    const auto& bloom = TA::bloom (f.t());
+    const auto red = [&] (int cx, int cy) { return bloom[(size_t) ((cy * 160 + cx) * 3 + 2)]; };
+
+    // Two passes of a five-tap box make the weights 1 2 3 4 5 4 3 2 1 (/ 25) along each axis.
+    EXPECT_NEAR (red (80, 60), 255.0f * 5 * 5 / 625.0f, 1e-3f);
+    EXPECT_NEAR (red (84, 64), 255.0f / 625.0f, 1e-4f);
+    EXPECT_NEAR (red (76, 62), 255.0f * 1 * 3 / 625.0f, 1e-4f);
+
+    for (int cy = 50; cy <= 70; ++cy)
+        for (int cx = 70; cx <= 90; ++cx)
+        {
+            const bool inside = std::abs (cx - 80) <= 4 && std::abs (cy - 60) <= 4;
+            if (inside)
+                EXPECT_GT (red (cx, cy), 0.3f) << cx << "," << cy;
+            else
+                EXPECT_NEAR (red (cx, cy), 0.0f, 1e-3f) << cx << "," << cy;
+        }
+    EXPECT_NEAR (bloom[(size_t) ((60 * 160 + 80) * 3 + 1)], 0.0f, 1e-6f);
+}
+
+TEST (TubeBloom, EdgesRepeatTheEndCell)
+{
+    TubeFixture f;
+    TA::picture (f.t()).clear ({ 0, 0, 640, 480 }, juce::Colour (0xff000000));
+    TA::picture (f.t()).clear ({ 0, 0, 4, 4 }, juce::Colour (0xff0000ff));
+    TA::updateBloom (f.t());
+
+    // Along each axis the first pass gives 0.6, 0.4, 0.2 of the corner cell (it is counted three
+    // times at the end), the second 0.48 at the corner and 0.36 beside it.
+    EXPECT_NEAR (TA::bloom (f.t())[0], 255.0f * 0.48f * 0.48f, 1e-3f);
+    EXPECT_NEAR (TA::bloom (f.t())[(size_t) (160 + 1) * 3], 255.0f * 0.36f * 0.36f, 1e-3f);
+}
+
+//==================================================================================================
+
+TEST (TubeDisplayPass, BlackPictureShowsTheGreyGreenBlackLevel)
+{
+    TubeFixture f;
+    f.t().setSize (panelWidth, panelHeight);
+    TA::picture (f.t()).clear ({ 0, 0, 640, 480 }, juce::Colour (0xff000000));
+    TA::updateBloom (f.t());
+    TA::drawToScreen (f.t(), 1.0f);
+
+    const auto& maps = TA::screenMaps (f.t());
+    const juce::Image::BitmapData out (TA::output (f.t()), juce::Image::BitmapData::readOnly);
+    int checked = 0;
+
+    for (int y = 0; y < panelHeight; ++y)
+        for (int x = 0; x < panelWidth; ++x)
+        {
+            const auto i = (size_t) (y * panelWidth + x);
+            if (maps.sourceIndex[i] < 0 || maps.glare[i] > 0.0f)
+                continue;
+            const auto* p = out.getPixelPointer (x, y);
+            ASSERT_EQ (p[2], 2);
+            ASSERT_EQ (p[1], 5);
+            ASSERT_EQ (p[0], 4);
+            ASSERT_EQ (p[3], 255);
+            ++checked;
+        }
+    EXPECT_GT (checked, 200000);
+}
+
+TEST (TubeDisplayPass, CornersAndGlassWithoutABackdrop)
+{
+    TubeFixture f;
+    f.t().setSize (panelWidth, panelHeight);
+    TA::drawToScreen (f.t(), 1.0f);
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (0, 0), juce::Colour (0xff0a0a09));
+
+    // Glass without picture shows only the glare times the gain: none at (1, 100).
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (1, 100), juce::Colour (0xff000000));
+
+    TA::drawPoweredOff (f.t());
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (0, 0), juce::Colour (0xff000000));
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (322, 241), juce::Colour (0xff000000));
+}
+
+TEST (TubeDisplayPass, BackdropShowsAroundTheScreenOnAndOff)
+{
+    TubeFixture f;
+    f.t().setSize (panelWidth, panelHeight);
+    juce::Image backdrop (juce::Image::ARGB, panelWidth, panelHeight, true);
+    backdrop.clear (backdrop.getBounds(), juce::Colour (0xff804020));
+    f.t().setBackdrop (backdrop);
+
+    TA::drawToScreen (f.t(), 1.0f);
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (0, 0), juce::Colour (0xff804020));
+    TA::drawPoweredOff (f.t());
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (643, 482), juce::Colour (0xff804020));
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (322, 241), juce::Colour (0xff000000));
+}
+
+/** The output bytes (red, green, blue) of the middle-row pixel whose source column is given. */
+struct MiddleRow
+{
+    Tube& tube;
+
+    juce::Colour atSourceColumn (int column)
+    {
+        const auto& source = TA::screenMaps (tube).sourceIndex;
+        for (int x = 0; x < panelWidth; ++x)
+            if (source[(size_t) (242 * panelWidth + x)] == 240 * 640 + column)
+                return TA::output (tube).getPixelAt (x, 242);
+        ADD_FAILURE() << "no output pixel shows column " << column;
+        return {};
+    }
+};
+
+struct FringeCase
+{
+    int focus;
+    bool fringes;
+};
+
+class TubeFringes : public ::testing::TestWithParam<FringeCase> {};
+
+TEST_P (TubeFringes, LowFocusTakesRedAndBlueOneColumnAside)
+{
+    TubeFixture f;
+    f.t().setSize (panelWidth, panelHeight);
+    TubeFixture::set (f.processor.focusValue, (float) GetParam().focus);
+    f.tick (0.0);
+
+    auto& picture = TA::picture (f.t());
+    picture.clear ({ 0, 0, 640, 480 }, juce::Colour (0xff000000));
+    picture.clear ({ 320, 0, 1, 480 }, juce::Colour (0xffffffff));
+    std::fill (TA::bloom (f.t()).begin(), TA::bloom (f.t()).end(), 0.0f);
+    TA::drawToScreen (f.t(), 1.0f);
+
+    MiddleRow row { f.t() };
+    const auto left = row.atSourceColumn (319);
+    const auto lit = row.atSourceColumn (320);
+    const auto right = row.atSourceColumn (321);
+
+    EXPECT_EQ (left.getRed() > 100, GetParam().fringes);
+    EXPECT_LT (left.getGreen(), 10);
+    EXPECT_LT (left.getBlue(), 10);
+    EXPECT_EQ (right.getBlue() > 100, GetParam().fringes);
+    EXPECT_LT (right.getRed(), 10);
+    EXPECT_GT (lit.getGreen(), 200);
+    EXPECT_EQ (lit.getRed() > 200, ! GetParam().fringes);
+}
+
+INSTANTIATE_TEST_SUITE_P (Focus, TubeFringes,
+                          ::testing::Values (FringeCase { 0, true }, FringeCase { 3, true },
+                                             FringeCase { 4, false }, FringeCase { 7, false }));
+
+struct BloomWeightCase
+{
+    int focus;
+    int bright;
+    bool pictureMode;
+    float weight;
+};
+
+class TubeBloomWeight : public ::testing::TestWithParam<BloomWeightCase> {};
+
+TEST_P (TubeBloomWeight, GlowStrengthFollowsFocusBrightAndPictureMode)
+{
+    const auto c = GetParam();
+    TubeFixture f;
+    f.t().setSize (panelWidth, panelHeight);
+    TubeFixture::set (f.processor.focusValue, (float) c.focus);
+    TubeFixture::set (f.processor.brightValue, (float) c.bright);
+    f.tick (0.0);
+    TA::pictureMode (f.t()) = c.pictureMode;
+
+    TA::picture (f.t()).clear ({ 0, 0, 640, 480 }, juce::Colour (0xff000000));
+    std::fill (TA::bloom (f.t()).begin(), TA::bloom (f.t()).end(), 100.0f);
+    TA::drawToScreen (f.t(), 1.0f);
+
+    // Middle pixel of an even row: gain about 0.999, no glare; column 322 carries the green mask stripe 1.04.
+    const auto i = (size_t) (242 * panelWidth + 322);
+    const float gain = TA::screenMaps (f.t()).gain[i];
+    const auto pixel = TA::output (f.t()).getPixelAt (322, 242);
+    EXPECT_NEAR (pixel.getGreen(), gain * c.weight * 100.0f * 1.04f + 5.0f, 1.0f);
+    EXPECT_NEAR (pixel.getRed(), gain * c.weight * 100.0f * 0.98f + 2.5f, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, TubeBloomWeight,
+                          ::testing::Values (BloomWeightCase { 7, 7, false, 0.2f * 1.25f },
+                                             BloomWeightCase { 7, 0, false, 0.2f * 0.35f },
+                                             BloomWeightCase { 0, 7, false, 1.25f },
+                                             BloomWeightCase { 0, 7, true, 0.1f },
+                                             BloomWeightCase { 7, 0, true, 0.1f }));
+
+} // namespace

@@ -1,0 +1,17 @@
+#include "tube/CopyPicture.h"
+
+#include <cstring>
+
+void copyPicture (const juce::Image& source, juce::Image& destination)
+{
+    constexpr int width = 640;
+    constexpr int height = 480;
+    jassert (source.getWidth() == width && source.getHeight() == height);
+    jassert (destination.getWidth() == width && destination.getHeight() == height);
+
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (destination, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < height; ++y)
+        std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) width * 4);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Copies the 480 rows of 640 ARGB pixels of source into destination, each row through its own
+    image's line stride. Both images must be 640 x 480 ARGB. */
+void copyPicture (const juce::Image& source, juce::Image& destination);

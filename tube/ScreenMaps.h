@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+/** Where each output pixel of the tube looks in the 640 x 480 picture and how bright it is.
+
+    Four parallel vectors, one entry per output pixel, row-major at the component's width
+    (entry y * width + x). Built on a resize or a new backdrop; a frame only reads them.
+*/
+struct ScreenMaps
+{
+    /** Picture pixel shown here (sy * 640 + sx), -1 for glass without picture, -2 outside the screen. */
+    std::vector<int> sourceIndex;
+    /** Bloom cell of that picture pixel, (sy / 4) * 160 + sx / 4; 0 where sourceIndex is negative. */
+    std::vector<int> bloomIndex;
+    /** Brightness factor: barrel fall-off, scanline and vignette (0 outside the screen). */
+    std::vector<float> gain;
+    /** Additive glare level on the 0..255 scale (0 outside the screen). */
+    std::vector<float> glare;
+};

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "tube/ScreenMaps.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <vector>
+
+class MarvistrelProcessor;
+
+/** The simulated television tube: turns the newest captured samples and the parameter values
+    into the picture of an old CRT set, on its own timer.
+
+    Each tick reads the processor's parameter values, advances the animations (power ramps,
+    channel switch, caption and readout countdowns, HOLD snapshot), renders one frame at the
+    fixed 640 x 480 picture size, maps it onto the curved glass at the component's real size
+    and repaints; paint only copies the finished output image.
+
+    Threads: everything here runs on the message thread. The processor's parameter values are
+    atomics read with plain loads, and samples come out of the capture ring through copyLatest
+    while the audio thread keeps writing it; the tube takes no lock.
+
+    The member functions are defined in one file per stage (TubeFrameLoop, TubeScreen,
+    TubeComposition, TubeEffects, TubeWave, TubeGraticule, TubeFigure, TubeCaptions,
+    TubeTestCard, TubeTestPicture, TubeReception).
+*/
+class Tube : public juce::Component,
+             public juce::Timer
+{
+public:
+    /** The owner keeps the processor alive longer than the tube. */
+    explicit Tube (MarvistrelProcessor& processorToShow);
+    ~Tube() override;
+
+    /** The panel painted under the screen, at exactly the tube's size; shown around the rounded glass. */
+    void setBackdrop (const juce::Image& image);
+
+    /** Shows a knob's label and value text on the screen for 1.8 s. */
+    void showReadout (const juce::String& text);
+
+    /** Rebuilds the output image, the screen maps and the bezel pixels for the current size. */
+    void rebuildScreenMaps();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+private:
+    friend struct TubeTestAccess;
+
+    static constexpr int pictureWidth = 640;
+    static constexpr int pictureHeight = 480;
+    static constexpr int bloomWidth = 160;
+    static constexpr int bloomHeight = 120;
+    static constexpr int sampleCapacity = 1 << 18;
+
+    //==============================================================================================
+    // Frame loop and state machines (TubeFrameLoop.cpp)
+
+    /** One tick at the given counter value: state step, frame, repaint (timer period excluded). */
+    void tick (double nowMs);
+    /** HOLD, power and channel-switch starts from the current parameter values. */
+    void syncParameters();
+    /** Switch progress, power ramp and countdowns by dt seconds. */
+    void advance (double dt);
+    /** Chooses the timer period from the cost of the tick that just ran. */
+    void adaptTimerPeriod (double costMs);
+
+    //==============================================================================================
+    // Screen geometry and display pass (TubeScreen.cpp)
+
+    void updateBloom();
+    void drawToScreen (float brightness);
+    void drawPoweredOff();
+
+    //==============================================================================================
+    // Frame composition (TubeComposition.cpp)
+
+    void renderFrame();
+    void composeFrame();
+
+    //==============================================================================================
+    // Waveform and trigger (TubeWave.cpp)
+
+    void drawWave (float red, float green, float blue);
+    void fetchSamples (int count);
+    float phosphorDecay() const;
+    /** Trigger candidates after start into crossings, for a window of windowLength samples with
+        preTrigger samples before the crossing, over the first fetched samples of the work buffers. */
+    void findCrossings (int start, float peak, int windowLength, int preTrigger, int fetched);
+    /** Interpolated mono sample of the work buffers at a fractional position. */
+    float monoSampleAt (double position, int fetched) const;
+
+    //==============================================================================================
+    // Graticule and trace colours (TubeGraticule.cpp)
+
+    juce::Colour traceColour (float position) const;
+    void drawGraticule();
+
+    //==============================================================================================
+    // X-Y and Lab figures (TubeFigure.cpp)
+
+    void drawFigure (float red, float green, float blue);
+    void depositPixel (juce::Image::BitmapData& pixels, int x, int y, float weight, juce::Colour colour);
+
+    //==============================================================================================
+    // Dot-matrix captions (TubeCaptions.cpp)
+
+    void drawGlowText (juce::Graphics& g, const juce::String& text, float x, float y, float dot,
+                       juce::Colour colour, float alpha);
+    void drawCaptions (juce::Graphics& g);
+
+    //==============================================================================================
+    // Picture effects (TubeEffects.cpp)
+
+    void addNoise (float amount);
+    void drawNoiseStreaks (juce::Graphics& g);
+    void rollPicture (int offset, int barHeight, bool edgeLine);
+    void tearPicture (float amount);
+    void collapsePicture (float scaleX, float scaleY, float glow);
+
+    //==============================================================================================
+    // Channel U: test card, test picture, reception (TubeTestCard.cpp, TubeTestPicture.cpp,
+    // TubeReception.cpp)
+
+    void buildTestCard();
+    void addGrain (float centreX, float centreY, float radius, float firstRow, float endRow);
+    void drawTestPicture (juce::Graphics& g);
+    void drawScopeInset (juce::Graphics& g, juce::Rectangle<float> area, float scale);
+    float insetGain (float peak);
+    void applyReception();
+
+    //==============================================================================================
+    // Members shared by every stage
+
+    MarvistrelProcessor& processor;
+
+    juce::Image picture;     // 640 x 480: the composed frame that the display pass reads
+    juce::Image phosphor;    // 640 x 480: beam layer with persistence
+    juce::Image graticule;   // 640 x 480: grid in the channel's colours
+    juce::Image scratch;     // 640 x 480: working copy for roll, tear, collapse and reception
+    juce::Image noiseImage;  // 160 x 120: snow bytes in the blue byte
+    juce::Image output;      // component size: what paint draws; null until a positive size
+    juce::Image testCard;    // 640 x 480 once channel U has shown
+    juce::Image backdrop;    // the panel behind the screen, used only at exactly the tube's size
+
+    std::vector<juce::uint32> bezelPixels; // empty, or one backdrop colour per output pixel
+    ScreenMaps screenMaps;
+
+    std::vector<float> bloom;      // 160 x 120 cells x (blue, green, red)
+    std::vector<float> bloomTemp;  // blur intermediate
+
+    std::vector<float> workLeft, workRight; // newest samples fetched for the current frame
+    std::vector<float> heldLeft, heldRight; // the HOLD snapshot
+
+    std::vector<juce::int8> grain; // test-card grain, 307200 once built
+
+    std::array<float, 64> triggerTemplate {};
+    bool templateValid = false;
+    int templateLength = 0;
+    juce::Array<int> crossings;
+
+    bool held = false;
+    bool rolling = false;
+    float insetLevel = 0.25f;
+    float xyLevel = 0.25f;
+    float focusAmount = 0.5f;
+
+    juce::Random random;
+
+    bool on = false;
+    bool pictureMode = false;
+    int channel = 0;
+    int graticuleChannel = -1;
+
+    double time = 0.0;
+    double lastTickMs = 0.0;
+    double tickCostMs = 0.0;
+    double switchTime = 0.0;
+    int pendingChannel = 0;
+    bool pendingPictureMode = false;
+    bool longSwitch = false;
+    float powerLevel = 0.0f;
+    int powerDirection = 0;
+    double frameSeconds = 1.0 / 60.0;
+    double rollTime = 0.0;
+    double captionTime = 0.0;
+    double readoutTime = 0.0;
+    double pictureTime = 0.0;
+    juce::String readout;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tube)
+};
