@@ -12,7 +12,7 @@ MarvistrelWindowParts::Holder::~Holder() = default;
 
 MarvistrelEditor::MarvistrelEditor (MarvistrelProcessor& processor)
     : MarvistrelWindowParts::Holder (processor),
-      kelvo::ScaledEditor (processor, *content, "Marvistrel")
+      kelvo::ScaledEditor (processor, *MarvistrelWindowParts::Holder::content, "Marvistrel")
 {
 }
 

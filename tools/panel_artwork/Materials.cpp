@@ -58,19 +58,19 @@ float fractalNoise (float x, float y, int octaves, juce::uint32 seed)
 
 juce::Image walnut (int width, int height)
 {
-    // Growth rings seen edge-on: bands along x whose spacing wanders, cut by fine pores.
-    const juce::Colour dark (0xff1c110a), mid (0xff3a2416), light (0xff5a3a22);
+    // Growth rings seen edge-on: broad bands along x whose spacing wanders, a long flowing figure,
+    // and fine dark pores drawn out along the grain.
+    const juce::Colour dark (0xff23150c), mid (0xff3f2716), light (0xff644027);
     return shaded (width, height, [&] (int x, int y)
     {
         const auto fx = (float) x, fy = (float) y;
-        const auto warp = fractalNoise (fx * 0.0016f, fy * 0.011f, 4, 11u) * 60.0f;
-        const auto rings = 0.5f + 0.5f * std::sin ((fy + warp + 8.0f * std::sin (fx * 0.0031f)) * 0.21f);
-        const auto figure = fractalNoise (fx * 0.004f, fy * 0.05f, 3, 23u);
-        const auto pores = fractalNoise (fx * 0.25f, fy * 1.6f, 2, 37u);
-        auto t = 0.55f * std::pow (rings, 2.2f) + 0.45f * figure;
-        t = juce::jlimit (0.0f, 1.0f, t - 0.18f * std::pow (pores, 6.0f) * 4.0f);
-        const auto base = t < 0.5f ? dark.interpolatedWith (mid, t * 2.0f) : mid.interpolatedWith (light, (t - 0.5f) * 2.0f);
-        return base;
+        const auto warp = fractalNoise (fx * 0.0011f, fy * 0.004f, 4, 11u) * 180.0f;
+        const auto rings = 0.5f + 0.5f * std::sin ((fy + warp + 25.0f * std::sin (fx * 0.0017f)) * 0.075f);
+        const auto figure = fractalNoise (fx * 0.0025f, fy * 0.018f, 4, 23u);
+        const auto pores = fractalNoise (fx * 0.035f, fy * 0.9f, 2, 37u);
+        auto t = 0.35f * std::pow (rings, 1.6f) + 0.65f * figure;
+        t = juce::jlimit (0.0f, 1.0f, (t - 0.2f) * 1.5f - 0.25f * std::pow (pores, 4.0f));
+        return t < 0.5f ? dark.interpolatedWith (mid, t * 2.0f) : mid.interpolatedWith (light, (t - 0.5f) * 2.0f);
     });
 }
 
