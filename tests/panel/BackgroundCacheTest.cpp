@@ -38,15 +38,15 @@ TEST_F (BackgroundCache, AZoomOfPointNineAddsACopyOfThatPhysicalSize)
 TEST_F (BackgroundCache, ASecondPaintAtTheSameSizeReusesTheCopy)
 {
     paintPanel (panel, 0.9f);
-    const auto* first = panel.backgroundCache[684].getPixelData();
+    const auto* first = panel.backgroundCache[684].getPixelData().get();
     paintPanel (panel, 0.9f);
-    EXPECT_EQ (panel.backgroundCache[684].getPixelData(), first);
+    EXPECT_EQ (panel.backgroundCache[684].getPixelData().get(), first);
 }
 
 TEST_F (BackgroundCache, AtScaleThreeThePictureItselfIsStoredAndDrawn)
 {
     const auto image = paintPanel (panel, 3.0f);
-    EXPECT_EQ (panel.backgroundCache[2280].getPixelData(), fullPictures().background.getPixelData());
+    EXPECT_EQ (panel.backgroundCache[2280].getPixelData().get(), fullPictures().background.getPixelData().get());
 
     // One to one: every device pixel is the picture's own pixel.
     for (auto [x, y] : { std::pair { 0, 0 }, { 1000, 777 }, { 2279, 2039 } })
