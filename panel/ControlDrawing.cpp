@@ -60,6 +60,21 @@ void drawSwitchBody (juce::Graphics& g, juce::Rectangle<float> area, int positio
     g.drawRoundedRectangle (hx, hy, 17.0f, 16.0f, 2.5f, 0.6f);
 }
 
+void drawDomedBody (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour light, juce::Colour dark)
+{
+    g.setGradientFill (juce::ColourGradient (light, centre.x - 6.0f, centre.y - 8.0f,
+                                             dark, centre.x + 4.0f, centre.y + 10.0f, true));
+    g.fillEllipse (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
+}
+
+void drawRimLight (juce::Graphics& g, juce::Point<float> centre, float radius)
+{
+    juce::Path rim;
+    rim.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, -2.2f, 1.2f, true);
+    g.setColour (juce::Colour (0x33ffffff));
+    g.strokePath (rim, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
 void drawSwitchLabel (juce::Graphics& g, const juce::String& text, bool lit, juce::Rectangle<float> box)
 {
     g.setColour (juce::Colour (lit ? 0xffe9822a : 0xff7d5b36));

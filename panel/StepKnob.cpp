@@ -30,7 +30,13 @@ StepKnob::StepKnob (juce::RangedAudioParameter& p, juce::String labelText)
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 }
 
-StepKnob::~StepKnob() = default;
+StepKnob::~StepKnob()
+{
+    // Closed while held (the host shut the editor mid-drag): the host must not be left thinking
+    // the user still holds the parameter.
+    if (gestureOpen)
+        attachment.endGesture();
+}
 
 int StepKnob::indexOf (float v) const
 {
@@ -66,7 +72,9 @@ void StepKnob::mouseDown (const juce::MouseEvent& e)
 {
     dragStartY = e.position.y;
     dragStartIndex = getIndex();
-    attachment.beginGesture();
+    if (! gestureOpen)
+        attachment.beginGesture();
+    gestureOpen = true;
 }
 
 void StepKnob::mouseDrag (const juce::MouseEvent& e)
@@ -78,7 +86,9 @@ void StepKnob::mouseDrag (const juce::MouseEvent& e)
 
 void StepKnob::mouseUp (const juce::MouseEvent&)
 {
-    attachment.endGesture();
+    if (gestureOpen)
+        attachment.endGesture();
+    gestureOpen = false;
 }
 
 void StepKnob::mouseDoubleClick (const juce::MouseEvent&)
@@ -152,14 +162,8 @@ void StepKnob::drawVector (juce::Graphics& g, juce::Rectangle<float> area, int i
 
     drawSoftShadow (g, { cx, cy }, 15.5f, 2.5f);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3d3c3a), cx - 6.0f, cy - 8.0f,
-                                             juce::Colour (0xff070707), cx + 4.0f, cy + 10.0f, true));
-    g.fillEllipse (cx - 15.5f, cy - 15.5f, 31.0f, 31.0f);
-
-    juce::Path rim;
-    rim.addCentredArc (cx, cy, 14.6f, 14.6f, 0.0f, -2.2f, 1.2f, true);
-    g.setColour (juce::Colour (0x33ffffff));
-    g.strokePath (rim, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    drawDomedBody (g, { cx, cy }, 15.5f, juce::Colour (0xff3d3c3a), juce::Colour (0xff070707));
+    drawRimLight (g, { cx, cy }, 14.6f);
 
     g.setColour (juce::Colour (0x12ffffff));
     g.fillEllipse (cx - 11.625f, cy - 13.175f, 15.5f, 8.525f);

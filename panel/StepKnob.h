@@ -51,6 +51,8 @@ private:
     int minimum = 0;
     int count = 1;
     int dragStartIndex = 0;
+    // A press opened a host gesture that its release has not closed yet.
+    bool gestureOpen = false;
 
     int indexOf (float v) const;
 

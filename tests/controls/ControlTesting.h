@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/PictureStrip.h"
 #include "processor/MarvistrelProcessor.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,22 @@ inline juce::MouseWheelDetails wheel (float deltaX, float deltaY, bool smooth)
     w.deltaY = deltaY;
     w.isSmooth = smooth;
     return w;
+}
+
+/** A generated strip of square frames `side` pixels wide, frame i filled with grey level
+    `greyStep` x i, so a drawn pixel tells which frame it came from. */
+inline controls::PictureStrip gradedStrip (int side, int frames, int greyStep)
+{
+    controls::PictureStrip strip;
+    strip.frames = frames;
+    strip.image = juce::Image (juce::Image::ARGB, side, side * frames, true);
+    juce::Graphics g (strip.image);
+    for (int i = 0; i < frames; ++i)
+    {
+        g.setColour (juce::Colour::greyLevel ((float) (greyStep * i) / 255.0f));
+        g.fillRect (0, side * i, side, side);
+    }
+    return strip;
 }
 
 /** Paints a component on its own into an image at `scale` pixels per unit. */

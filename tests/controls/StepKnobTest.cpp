@@ -101,6 +101,16 @@ TEST_F (StepKnobTest, PressWithoutMovementOpensAndClosesAGestureButWritesNothing
     EXPECT_TRUE (hints.empty());
 }
 
+TEST_F (StepKnobTest, KnobDeletedWhileHeldClosesItsGesture)
+{
+    HostLog log (size);
+    auto held = std::make_unique<controls::StepKnob> (size, "Size");
+    held->mouseDown (mouseAt (*held, 10.0f, 100.0f));
+    held->mouseDrag (mouseAt (*held, 10.0f, 82.5f));
+    held.reset();
+    EXPECT_EQ (log.events, (std::vector<std::string> { "begin", "=5", "end" }));
+}
+
 TEST_F (StepKnobTest, DoubleClickGoesToTheDefaultAsAGestureOfItsOwn)
 {
     hostSets (size, 7.0f);
@@ -183,18 +193,8 @@ TEST_F (StepKnobTest, HostChangesMoveTheKnobWithoutAReadout)
 
 TEST_F (StepKnobTest, WithAStripItDrawsTheFrameOfItsStep)
 {
-    // A generated nine-frame strip at 3 x the knob's 53 x 53 units: frame i is grey level 20 i.
-    controls::PictureStrip strip;
-    strip.frames = 9;
-    strip.image = juce::Image (juce::Image::ARGB, 159, 159 * 9, true);
-    {
-        juce::Graphics g (strip.image);
-        for (int i = 0; i < 9; ++i)
-        {
-            g.setColour (juce::Colour::greyLevel ((float) (20 * i) / 255.0f));
-            g.fillRect (0, 159 * i, 159, 159);
-        }
-    }
+    // Nine frames at 3 x the knob's 53 x 53 units: frame i is grey level 20 i.
+    const auto strip = gradedStrip (159, 9, 20);
     knob.strip = &strip;
 
     for (int step : { 0, 3, 8 })
