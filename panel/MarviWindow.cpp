@@ -6,7 +6,22 @@ constexpr int largestWindowWidth = 960;
 const juce::Rectangle<int> unknownDisplayArea { 0, 0, 1440, 900 };
 } // namespace
 
+namespace
+{
+int displayIndexOf (const juce::Component& origin)
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* found = displays.getDisplayForRect (origin.getScreenBounds(), false);
+    return found != nullptr ? (int) (found - displays.displays.begin()) : -1;
+}
+} // namespace
+
 MarviWindow::MarviWindow (MarvistrelProcessor& processor, juce::Component& origin)
+    : MarviWindow (processor, juce::Desktop::getInstance().getDisplays().displays, displayIndexOf (origin))
+{
+}
+
+MarviWindow::MarviWindow (MarvistrelProcessor& processor, const juce::Array<juce::Displays::Display>& displays, int panelDisplay)
     : juce::DocumentWindow ("MARVISTREL", juce::Colours::black,
                             juce::DocumentWindow::maximiseButton | juce::DocumentWindow::closeButton, false),
       picture (processor)
@@ -17,14 +32,11 @@ MarviWindow::MarviWindow (MarvistrelProcessor& processor, juce::Component& origi
 
     picture.onDoubleClick = [this] { closeButtonPressed(); };
 
-    const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto* panelDisplay = displays.getDisplayForRect (origin.getScreenBounds(), false);
-    const int panelIndex = panelDisplay != nullptr ? (int) (panelDisplay - displays.displays.begin()) : -1;
-    const auto placement = choosePlacement (displays.displays, panelIndex);
+    const auto placement = choosePlacement (displays, panelDisplay);
 
     if (placement.covers())
     {
-        targetDisplay = displays.displays[placement.targetDisplay];
+        targetDisplay = displays[placement.targetDisplay];
         setResizable (false, false);
         setBounds (placement.bounds);
         addToDesktop (getDesktopWindowStyleFlags());
@@ -52,10 +64,15 @@ MarviWindow::Placement MarviWindow::choosePlacement (const juce::Array<juce::Dis
 {
     const bool known = juce::isPositiveAndBelow (panelDisplay, displays.size());
 
+    // A display without area (some virtual X set-ups report one) could show nothing: skip it.
     Placement placement;
     for (int i = 0; i < displays.size(); ++i)
-        if (! known || displays.getReference (i).logicalBounds != displays.getReference (panelDisplay).logicalBounds)
+    {
+        const auto& total = displays.getReference (i).logicalBounds;
+        if (! total.toNearestInt().isEmpty()
+            && (! known || total != displays.getReference (panelDisplay).logicalBounds))
             placement.targetDisplay = i;
+    }
 
     if (placement.covers())
     {

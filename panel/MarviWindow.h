@@ -21,6 +21,10 @@ public:
     /** Builds the picture on the processor, places the window by the screen position of
         origin (the panel) and shows it. */
     MarviWindow (MarvistrelProcessor& processor, juce::Component& origin);
+
+    /** The same for a given display list and the index of the panel's display in it (-1 when
+        unknown); the constructor above passes JUCE's list. */
+    MarviWindow (MarvistrelProcessor& processor, const juce::Array<juce::Displays::Display>& displays, int panelDisplay);
     ~MarviWindow() override;
 
     /** Called when the window asks to be closed; set by the owner. */
@@ -36,7 +40,7 @@ public:
 
     /** The placement for a display list and the index of the panel's display in it (-1 when the
         panel's display is unknown). The last display whose total area differs from the panel
-        display's is covered; without one, a 4:3 window is centred in the panel display's user
+        display's (and is not empty) is covered; without one, a 4:3 window is centred in the panel display's user
         area (or in 1440 x 900 at the origin when that is unknown). */
     static Placement choosePlacement (const juce::Array<juce::Displays::Display>& displays, int panelDisplay);
 

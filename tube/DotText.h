@@ -4,17 +4,29 @@
 
 #include <array>
 
-/** One character of the 5 x 7 dot-matrix font: seven rows of five cells, top row first,
-    '#' marking a dot. */
+/** One character of the tube's character generator: seven rows of five cells, top row first,
+    left cell first; '#' is a dot, any other cell is empty. */
 struct DotGlyph
 {
     char character;
     std::array<const char*, 7> rows;
 };
 
-/** The font's 45 glyphs, searched in order: A to Z, 0 to 9, then . , ' - + / : ! ? */
+/** The 5 x 7 font of every text on the screen: A to Z, 0 to 9, then . , ' - + / : ! ?
+    Looked up in this order; the first glyph with the wanted character wins. */
 extern const std::array<DotGlyph, 45> dotGlyphs;
 
-/** Draws text with its top-left corner at (x, y), each dot a square of side dot, in g's current
-    fill. Characters without a glyph leave a blank cell. */
+/** The glyph that draws c (compared as given, so callers upper-case first), or nullptr. */
+const DotGlyph* findDotGlyph (juce::juce_wchar c) noexcept;
+
+/** Width of a dot text of the given number of characters: six dots per character, the last
+    character's spacing column not counted. Right-aligned captions subtract this from their edge. */
+constexpr float dotTextWidth (int characters, float dot) noexcept
+{
+    return characters > 0 ? (float) (6 * characters) * dot - dot : 0.0f;
+}
+
+/** Draws text in upper case with its top-left corner at (x, y), each dot a filled square of side
+    dot, in whatever fill g has. Characters without a glyph (a space, for one) leave a blank cell;
+    the pen moves 6 dots per character either way. */
 void drawDotText (juce::Graphics& g, const juce::String& text, float x, float y, float dot);

@@ -75,6 +75,8 @@ TEST (MarviWindowPlacement, CoversAnotherDisplayWhenThereIsOne)
         { "mirrored displays count as the panel's own", displays ({ a, mirrorOfA }), 0, -1 },
         { "same size at another place is another display", displays ({ a, sameSizeElsewhere }), 0, 1 },
         { "panel display unknown: every display qualifies", displays ({ a, b, c }), -1, 2 },
+        { "a display without area is never covered", displays ({ a, b, display ({ 0, 0, 0, 0 }, {}) }), 0, 1 },
+        { "nothing but the panel's display and an empty one", displays ({ a, display ({ 0, 0, 0, 0 }, {}) }), 0, -1 },
     };
 
     for (const auto& k : cases)
@@ -254,23 +256,32 @@ TEST (MarviWindow, OpensForRealAsANormalWindowOnOneDisplay)
     testsupport::writePng (snapshot, "popout-window-picture.png");
 }
 
-TEST (MarviWindow, CoversTheOtherDisplayForReal)
+TEST (MarviWindow, CoversTheChosenDisplayForReal)
 {
     if (! abouttest::haveDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    const auto& list = juce::Desktop::getInstance().getDisplays().displays;
-    if (list.size() < 2)
-        GTEST_SKIP() << "needs two displays (Xvfb with two screens and Xinerama)";
 
+    // The real display with a second one beside it, as a list: the window goes where the
+    // second display would be, over its whole area, on top and without a pointer.
+    const auto real = juce::Desktop::getInstance().getDisplays().displays.getFirst();
+    const auto total = real.logicalBounds.toNearestInt();
+    const auto beside = display (total.withX (total.getRight()).withSize (1024, 768));
     MarvistrelProcessor processor;
-    OnDesktop panel;
-    panel.setTopLeftPosition (list.getReference (0).userBounds.getTopLeft().toInt() + juce::Point (10, 10));
-    MarviWindow window (processor, panel);
+    MarviWindow window (processor, displays ({ real, beside }), 0);
 
     ASSERT_TRUE (window.getTargetDisplay().has_value());
-    EXPECT_EQ (window.getTargetDisplay()->logicalBounds, list.getLast().logicalBounds);
-    EXPECT_EQ (window.getBounds(), list.getLast().logicalBounds.toNearestInt());
+    EXPECT_EQ (window.getTargetDisplay()->logicalBounds, beside.logicalBounds);
+    EXPECT_TRUE (window.isOnDesktop());
+    EXPECT_TRUE (window.isVisible());
+    EXPECT_EQ (window.getBounds(), beside.logicalBounds.toNearestInt());
     EXPECT_TRUE (window.isAlwaysOnTop());
     EXPECT_FALSE (window.isResizable());
     EXPECT_EQ (window.getPicture().getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NoCursor));
+    ASSERT_NE (window.getPeer(), nullptr);
+    EXPECT_NE (window.getPeer()->getStyleFlags() & juce::ComponentPeer::windowIgnoresKeyPresses, 0);
+
+    // The picture fills the window; its tube stays at most 1024 wide and is scaled up.
+    testsupport::pumpUntil ([&] { return window.getPicture().getWidth() > 0; });
+    EXPECT_EQ (window.getPicture().getTube().getWidth(), 1024);
+    EXPECT_EQ (window.getPicture().getTube().getHeight(), 768);
 }

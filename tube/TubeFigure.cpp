@@ -1,0 +1,54 @@
+#include "tube/Tube.h"
+
+#include "processor/MarvistrelProcessor.h"
+#include "tube/FigureBeam.h"
+#include "tube/TraceWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int labDisplay = 2;
+constexpr float quietestLevel = 0.02f;    // silence is never blown up beyond this level
+constexpr float releaseHalfLife = 0.8f;   // seconds
+constexpr int maxPlottedPoints = 4000;    // points plotted stay below twice this
+} // namespace
+
+void Tube::drawFigure (float red, float green, float blue)
+{
+    rolling = false;
+
+    const int n = figureWindowLength (sweepStepOf (processor.sweepValue->load()), processor.capture.sampleRate.load());
+    fetchSamples (n);
+
+    const bool lab = (int) processor.displayValue->load() == labDisplay;
+    const float peak = figurebeam::figurePeak (workLeft.data(), workRight.data(), n, lab);
+
+    // Automatic gain: jumps up with the signal, falls back slowly, frozen while held.
+    if (! held)
+        xyLevel = peak > xyLevel ? peak
+                                 : std::max (peak, xyLevel * std::pow (0.5f, (float) frameSeconds / releaseHalfLife));
+
+    const float gain = sizeGain ((int) processor.sizeValue->load());
+    const float level = std::max (quietestLevel, xyLevel);
+    const float w = gain * 480.0f * 0.42f / level;
+
+    {
+        juce::Graphics g (phosphor);
+        g.fillAll (juce::Colours::black.withAlpha (phosphorDecay()));
+    }
+
+    const auto plain = juce::Colour::fromFloatRGBA (red, green, blue, 1.0f);
+    const bool rainbow = channel == 5;
+    const juce::Image::BitmapData pixels (phosphor, juce::Image::BitmapData::readWrite);
+
+    figurebeam::traceFigure (pixels, workLeft.data(), workRight.data(), n, std::max (n / maxPlottedPoints, 1), lab, w,
+                             figurebeam::Weights::forFocus (focusAmount),
+                             [&] (int v) { return rainbow ? traceColour ((float) v / (float) n) : plain; });
+}
+
+void Tube::depositPixel (juce::Image::BitmapData& pixels, int x, int y, float weight, juce::Colour colour)
+{
+    figurebeam::depositPixel (pixels, x, y, weight, colour.getPixelARGB());
+}

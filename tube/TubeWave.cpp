@@ -1,0 +1,103 @@
+#include "tube/Tube.h"
+
+#include "processor/MarvistrelProcessor.h"
+#include "tube/TraceColumns.h"
+#include "tube/TraceWindow.h"
+#include "tube/WaveTrigger.h"
+
+#include <algorithm>
+
+void Tube::fetchSamples (int count)
+{
+    jassert (count >= 0 && count <= sampleCapacity);
+
+    if (! held)
+    {
+        processor.capture.copyLatest (workLeft.data(), workRight.data(), count);
+        return;
+    }
+
+    // The newest count samples of the snapshot.
+    std::copy (heldLeft.end() - count, heldLeft.end(), workLeft.begin());
+    std::copy (heldRight.end() - count, heldRight.end(), workRight.begin());
+}
+
+float Tube::phosphorDecay() const
+{
+    return phosphorDecayOpacity ((int) processor.brightValue->load(), frameSeconds, held || rolling);
+}
+
+void Tube::findCrossings (int start, float peak, int windowLength, int preTrigger, int fetched)
+{
+    // The last crossing searched is the one that puts the window's end on the newest sample.
+    const int margin = fetched - windowLength;
+    wavetrigger::findCrossings (workLeft.data(), workRight.data(), start, preTrigger + margin, preTrigger, peak, crossings);
+}
+
+float Tube::monoSampleAt (double position, int fetched) const
+{
+    return ::monoSampleAt (workLeft.data(), workRight.data(), fetched, position);
+}
+
+void Tube::drawWave (float red, float green, float blue)
+{
+    const auto window = waveWindowFor (sweepStepOf (processor.sweepValue->load()), processor.capture.sampleRate.load());
+    const int n = window.length;
+    const float* left = workLeft.data();
+    const float* right = workRight.data();
+    int start = 0;
+
+    rolling = window.rolling;
+    fetchSamples (window.fetched);
+
+    if (rolling)
+    {
+        templateValid = false;
+    }
+    else
+    {
+        // By default the window ends on the newest sample.
+        start = window.margin;
+        auto peak = wavetrigger::sumPeak (left, right, window.searchFrom, window.fetched);
+
+        // Silence has no trigger, and keeps the shape remembered from the last real signal.
+        if (peak > 0.0001f)
+        {
+            findCrossings (window.searchFrom, peak, n, window.pre, window.fetched);
+
+            if (crossings.size() < 2)
+            {
+                // Slow signals: look through the whole block, older history included.
+                peak = std::max (peak, wavetrigger::sumPeak (left, right, 0, window.searchFrom));
+                findCrossings (0, peak, n, window.pre, window.fetched);
+            }
+
+            if (n != templateLength)
+                templateValid = false;
+
+            start = wavetrigger::chooseStart (left, right, crossings, n, peak,
+                                              templateValid ? &triggerTemplate : nullptr, window.margin);
+            wavetrigger::storeTemplate (left, right, start, n, peak, triggerTemplate);
+            templateValid = true;
+            templateLength = n;
+        }
+    }
+
+    {
+        juce::Graphics g (phosphor);
+        g.fillAll (juce::Colours::black.withAlpha (phosphorDecay()));
+    }
+
+    TraceColumns strokes;
+    const float scale = sizeGain ((int) processor.sizeValue->load()) * 240.0f;
+    measureTraceColumns (left, right, window.fetched, start, n, scale, strokes);
+
+    const auto shape = BeamShape::forFocus (focusAmount);
+    const auto plain = juce::Colour::fromFloatRGBA (red, green, blue, 1.0f);
+    const bool rainbow = channel == 5;
+    const juce::Image::BitmapData pixels (phosphor, juce::Image::BitmapData::readWrite);
+
+    for (int x = 0; x < traceColumnCount; ++x)
+        paintBeamColumn (pixels, x, strokes[(size_t) x],
+                         rainbow ? traceColour ((float) x / (float) traceColumnCount) : plain, shape);
+}
