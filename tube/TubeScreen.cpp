@@ -160,30 +160,114 @@ void Tube::updateBloom()
         }
     }
 
-    // Five-tap box blur as running sums, indices beyond an end taking the end cell.
-    const auto blurLine = [] (const float* in, float* out, int length, int stride)
+    // Five-tap box blur, indices beyond an end taking the end cell. Each sum is taken in full,
+    // left to right: a running sum would leave rounding residue (even below zero) in dark cells,
+    // which shows as speckled black level once the display pass truncates.
+    const auto blurAcross = [] (const float* in, float* out)
     {
-        const auto at = [&] (int index) { return in[std::clamp (index, 0, length - 1) * stride]; };
-        float sum = at (-2) + at (-1) + at (0) + at (1) + at (2);
-
-        for (int k = 0; k < length; ++k)
+        constexpr int n = bloomWidth * 3;
+        const auto cell = [in] (int index, int colour) { return in[std::clamp (index, 0, bloomWidth - 1) * 3 + colour]; };
+        const auto edge = [&] (int j)
         {
-            out[k * stride] = 0.2f * sum;
-            sum += at (k + 3) - at (k - 2);
+            const int c = j / 3, colour = j % 3;
+            out[j] = 0.2f * (cell (c - 2, colour) + cell (c - 1, colour) + cell (c, colour) + cell (c + 1, colour) + cell (c + 2, colour));
+        };
+
+        for (int j = 0; j < 6; ++j)
+            edge (j);
+
+        for (int j = 6; j < n - 6; ++j)
+            out[j] = 0.2f * (in[j - 6] + in[j - 3] + in[j] + in[j + 3] + in[j + 6]);
+
+        for (int j = n - 6; j < n; ++j)
+            edge (j);
+    };
+
+    const auto blurDown = [] (const float* in, float* out)
+    {
+        constexpr int n = bloomWidth * 3;
+
+        for (int cy = 0; cy < bloomHeight; ++cy)
+        {
+            const float* r[5];
+            for (int k = 0; k < 5; ++k)
+                r[k] = in + std::clamp (cy + k - 2, 0, bloomHeight - 1) * n;
+
+            float* o = out + cy * n;
+            for (int j = 0; j < n; ++j)
+                o[j] = 0.2f * (r[0][j] + r[1][j] + r[2][j] + r[3][j] + r[4][j]);
         }
     };
 
     for (int iteration = 0; iteration < 2; ++iteration)
     {
         for (int cy = 0; cy < bloomHeight; ++cy)
-            for (int colour = 0; colour < 3; ++colour)
-                blurLine (bloom.data() + cy * rowFloats + colour, bloomTemp.data() + cy * rowFloats + colour, bloomWidth, 3);
+            blurAcross (bloom.data() + cy * rowFloats, bloomTemp.data() + cy * rowFloats);
 
-        for (int cx = 0; cx < bloomWidth; ++cx)
-            for (int colour = 0; colour < 3; ++colour)
-                blurLine (bloomTemp.data() + cx * 3 + colour, bloom.data() + cx * 3 + colour, bloomHeight, rowFloats);
+        blurDown (bloomTemp.data(), bloom.data());
     }
 }
+
+namespace
+{
+/** What one display pass needs per pixel besides the maps. */
+struct DisplayPass
+{
+    const juce::uint8* picture;
+    int pictureStride;
+    const float* cells;
+    float bloomWeight;
+    float brightness;
+    const juce::uint32* bezel; // null without a backdrop of the output's size
+};
+
+/** One output row. The source column decides the fringe taps and, with the source row, the
+    bloom cell (the same cell as the bloom map holds, derived here to read less memory). */
+template <bool fringes>
+void displayRow (const DisplayPass& pass, const int* __restrict sourceIndex, const float* __restrict gain,
+                 const float* __restrict glare, const juce::uint32* bezelRow, juce::uint32* __restrict out, int width)
+{
+    // Colour mask by output column: the stripe that favours each primary.
+    static constexpr float maskRed[3] = { 1.04f, 0.98f, 0.98f };
+    static constexpr float maskGreen[3] = { 0.98f, 1.04f, 0.98f };
+    static constexpr float maskBlue[3] = { 0.98f, 0.98f, 1.04f };
+    constexpr int width640 = 640;
+
+    int m = 0;
+
+    for (int x = 0; x < width; ++x, m = (m == 2 ? 0 : m + 1))
+    {
+        const int t = sourceIndex[x];
+
+        if (t >= 0)
+        {
+            const int row = t / width640;
+            const int col = t - row * width640;
+            const juce::uint8* line = pass.picture + row * pass.pictureStride;
+            const juce::uint8* here = line + col * 4;
+            const float redByte = fringes ? line[std::min (col + 1, width640 - 1) * 4 + 2] : here[2];
+            const float greenByte = here[1];
+            const float blueByte = fringes ? line[std::max (col - 1, 0) * 4] : here[0];
+            const float* cell = pass.cells + ((row >> 2) * 160 + (col >> 2)) * 3;
+            const float k = pass.brightness * gain[x];
+            const float w = pass.bloomWeight;
+
+            out[x] = packOpaque (toByte (k * (redByte + w * cell[2]) * maskRed[m] + biasRed + glare[x]),
+                                 toByte (k * (greenByte + w * cell[1]) * maskGreen[m] + biasGreen + glare[x]),
+                                 toByte (k * (blueByte + w * cell[0]) * maskBlue[m] + biasBlue + glare[x]));
+        }
+        else if (t == glassOnly)
+        {
+            const int grey = toByte (glare[x] * gain[x]);
+            out[x] = packOpaque (grey, grey, grey);
+        }
+        else
+        {
+            out[x] = (bezelRow != nullptr ? bezelRow[x] : bezelColour) | 0xff000000u;
+        }
+    }
+}
+} // namespace
 
 void Tube::drawToScreen (float brightness)
 {
@@ -191,62 +275,32 @@ void Tube::drawToScreen (float brightness)
     const int height = output.getHeight();
     const int bright = (int) processor.brightValue->load();
 
-    const float bloomWeight = pictureMode ? 0.1f
-                                          : (1.0f - 0.8f * focusAmount) * ((float) bright / 7.0f * 0.9f + 0.35f);
-    const int shift = focusAmount > 0.5f ? 0 : 1;
-
-    // Colour mask by output column: the stripe that favours each primary.
-    static constexpr float maskRed[3] = { 1.04f, 0.98f, 0.98f };
-    static constexpr float maskGreen[3] = { 0.98f, 1.04f, 0.98f };
-    static constexpr float maskBlue[3] = { 0.98f, 0.98f, 1.04f };
-
     const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData target (output, juce::Image::BitmapData::writeOnly);
 
-    const juce::uint8* pictureBytes = source.data;
-    const int pictureStride = source.lineStride;
-    const float* cells = bloom.data();
-    const bool haveBezel = ! bezelPixels.empty();
+    DisplayPass pass;
+    pass.picture = source.data;
+    pass.pictureStride = source.lineStride;
+    pass.cells = bloom.data();
+    pass.bloomWeight = pictureMode ? 0.1f : (1.0f - 0.8f * focusAmount) * ((float) bright / 7.0f * 0.9f + 0.35f);
+    pass.brightness = brightness;
+    pass.bezel = bezelPixels.empty() ? nullptr : bezelPixels.data();
+
+    const bool fringes = focusAmount <= 0.5f; // low focus takes red and blue one column aside
 
     for (int y = 0; y < height; ++y)
     {
-        juce::uint32* out = outputRow (target, y);
         const auto rowStart = (size_t) y * (size_t) width;
         const int* sourceIndex = screenMaps.sourceIndex.data() + rowStart;
-        const int* bloomIndex = screenMaps.bloomIndex.data() + rowStart;
         const float* gain = screenMaps.gain.data() + rowStart;
         const float* glare = screenMaps.glare.data() + rowStart;
+        const juce::uint32* bezelRow = pass.bezel != nullptr ? pass.bezel + rowStart : nullptr;
+        juce::uint32* out = outputRow (target, y);
 
-        for (int x = 0; x < width; ++x)
-        {
-            const int t = sourceIndex[x];
-
-            if (t >= 0)
-            {
-                const int row = t / pictureWidth;
-                const int col = t - row * pictureWidth;
-                const juce::uint8* line = pictureBytes + row * pictureStride;
-                const float redByte = line[std::min (col + shift, pictureWidth - 1) * 4 + 2];
-                const float greenByte = line[col * 4 + 1];
-                const float blueByte = line[std::max (col - shift, 0) * 4 + 0];
-                const float* cell = cells + bloomIndex[x] * 3;
-                const float k = brightness * gain[x];
-                const int m = x % 3;
-
-                out[x] = packOpaque (toByte (k * (redByte + bloomWeight * cell[2]) * maskRed[m] + biasRed + glare[x]),
-                                     toByte (k * (greenByte + bloomWeight * cell[1]) * maskGreen[m] + biasGreen + glare[x]),
-                                     toByte (k * (blueByte + bloomWeight * cell[0]) * maskBlue[m] + biasBlue + glare[x]));
-            }
-            else if (t == glassOnly)
-            {
-                const int grey = toByte (glare[x] * gain[x]);
-                out[x] = packOpaque (grey, grey, grey);
-            }
-            else
-            {
-                out[x] = (haveBezel ? bezelPixels[rowStart + (size_t) x] : bezelColour) | 0xff000000u;
-            }
-        }
+        if (fringes)
+            displayRow<true> (pass, sourceIndex, gain, glare, bezelRow, out, width);
+        else
+            displayRow<false> (pass, sourceIndex, gain, glare, bezelRow, out, width);
     }
 }
 

@@ -156,8 +156,7 @@ TEST (AboutPanel, ReleaseOutsideWithoutCallbackDoesNothing)
     AboutPanel::Theme theme;
     AboutPanel panel (theme, makeInfo());
     panel.setSize (760, 680);
-    panel.mouseUp (mouseAt (panel, { 5.0f, 5.0f }));
-    SUCCEED() << "no callback, no crash";
+    EXPECT_NO_THROW (panel.mouseUp (mouseAt (panel, { 5.0f, 5.0f }))) << "an empty callback is not called";
 }
 
 TEST (AboutPanel, OnlyPlainEscapeAsksToClose)

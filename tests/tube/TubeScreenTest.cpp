@@ -148,7 +148,7 @@ TEST (TubeBloom, OneLitCellSpreadsOverANineByNineBlock)
             if (inside)
                 EXPECT_GT (red (cx, cy), 0.3f) << cx << "," << cy;
             else
-                EXPECT_NEAR (red (cx, cy), 0.0f, 1e-3f) << cx << "," << cy;
+                EXPECT_EQ (red (cx, cy), 0.0f) << cx << "," << cy; // no residue: it would speckle the black level
         }
     EXPECT_NEAR (bloom[(size_t) ((60 * 160 + 80) * 3 + 1)], 0.0f, 1e-6f);
 }

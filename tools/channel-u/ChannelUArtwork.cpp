@@ -1,9 +1,10 @@
 // Draws the channel-U pictures: the scene (channel-u.png, 416 x 416) and the head sheet
 // (channel-u-vorra.png, 40 poses of 216 x 232 stacked vertically), both 8-bit RGB PNGs.
 //
-// usage: marvistrel_channelu_artwork [output folder] [contact sheet file]
+// usage: marvistrel_channelu_artwork [output folder] [contact sheet file] [large scene file]
 //   output folder defaults to resources/channel-u (run from the repository root); the optional
-//   contact sheet lays all 40 poses out in a grid for looking at them.
+//   contact sheet lays all 40 poses out in a grid, and the large scene is the whole scene at twice
+//   its size with the chalk arm raised (pose 20), for looking at the details.
 //
 // Each picture is drawn at twice its size and averaged down, which gives smoother edges and finer
 // detail than drawing at 1:1. Every pose is drawn as a whole scene and cut out, so a frame and the
@@ -21,15 +22,20 @@ using namespace juce;
 constexpr int oversample = 2;
 constexpr int poseCount = 40;
 
-Image render (const sceneart::Pose& pose)
+Image renderLarge (const sceneart::Pose& pose)
 {
     const int size = sceneart::sceneSize;
     Image big (Image::ARGB, size * oversample, size * oversample, true, SoftwareImageType());
-    {
-        Graphics g (big);
-        g.addTransform (AffineTransform::scale ((float) oversample));
-        sceneart::drawScene (g, pose);
-    }
+    Graphics g (big);
+    g.addTransform (AffineTransform::scale ((float) oversample));
+    sceneart::drawScene (g, pose);
+    return big;
+}
+
+Image render (const sceneart::Pose& pose)
+{
+    const int size = sceneart::sceneSize;
+    const auto big = renderLarge (pose);
 
     Image result (Image::RGB, size, size, false, SoftwareImageType());
     const Image::BitmapData src (big, Image::BitmapData::readOnly);
@@ -115,6 +121,9 @@ int main (int argc, char** argv)
                          0, region.getHeight() * i, region.getWidth(), region.getHeight());
         writePng (contact, File::getCurrentWorkingDirectory().getChildFile (argv[2]));
     }
+
+    if (argc > 3)
+        writePng (renderLarge (sceneart::Pose::fromFrameIndex (20)), File::getCurrentWorkingDirectory().getChildFile (argv[3]));
 
     std::cout << "wrote " << folder.getChildFile ("channel-u.png").getFullPathName() << " and channel-u-vorra.png\n";
     return 0;

@@ -209,13 +209,17 @@ void drawDoll (Graphics& g)
     g.setColour (Colour (0xff8a7a62));
     g.strokePath (brim, PathStrokeType (0.7f));
 
-    for (int i = 0; i < 60; ++i)
+    // Pompom: a fluffy ball of yarn ends.
+    g.setGradientFill (ColourGradient (yarn.brighter (0.4f), 315.0f, 199.0f, yarn.darker (0.5f), 324.0f, 209.0f, true));
+    g.fillEllipse (310.0f, 195.0f, 16.0f, 15.0f);
+    for (int i = 0; i < 70; ++i)
     {
         const auto a = random.nextFloat() * MathConstants<float>::twoPi;
-        const auto r = 7.5f * std::sqrt (random.nextFloat());
-        const Point<float> p (318.0f + r * std::cos (a), 202.0f + r * std::sin (a));
-        g.setColour (yarn.interpolatedWith (random.nextBool() ? Colours::white : Colour (0xff8a5a10), 0.25f + 0.3f * random.nextFloat()));
-        g.drawLine (Line<float> (p, p.getPointOnCircumference (2.6f, a)), 1.2f);
+        const auto r = 4.0f + 3.5f * random.nextFloat();
+        const Point<float> p (318.0f + r * std::cos (a), 202.5f + r * std::sin (a));
+        const auto lit = 0.5f - 0.5f * std::sin (a + 0.8f); // brighter toward the upper left
+        g.setColour (yarn.darker (0.5f).interpolatedWith (yarn.brighter (0.5f), lit).withAlpha (0.85f));
+        g.drawLine (Line<float> (p, p.getPointOnCircumference (1.8f + random.nextFloat(), a + MathConstants<float>::halfPi)), 0.8f);
     }
 }
 } // namespace sceneart

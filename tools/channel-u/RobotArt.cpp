@@ -115,7 +115,7 @@ Path chalkArmCurve (const Pose& pose)
     if (pose.arm == 0)
         p.cubicTo (174.0f, 236.0f, 178.0f, 256.0f, 194.0f, 258.0f);
     else
-        p.cubicTo (182.0f, 220.0f, 190.0f, 182.0f, 202.0f, 160.0f);
+        p.cubicTo (184.0f, 222.0f, 178.0f, 172.0f, 203.0f, 154.0f);
     return p;
 }
 

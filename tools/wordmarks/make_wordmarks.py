@@ -13,8 +13,10 @@ currentColor (the about panel and the cabinet badge recolour it).
 The about panel places the block by the plain wordmark's bounds: the lettering inside the
 block starts 18.72 below the block's top, at the same size as the plain lettering.
 
-Run from the repository root (needs python3-shapely):
-    python3 tools/wordmarks/make_wordmarks.py
+Run from the repository root with Debian's Python and its shapely package
+(apt-get install python3-shapely), then rebuild so the resources are embedded again:
+    /usr/bin/python3 tools/wordmarks/make_wordmarks.py
+The output is deterministic; the SVGs are committed, so a build never needs this script.
 """
 
 import math

@@ -1,0 +1,240 @@
+#include "TubeFixture.h"
+#include "tube/TestPicture.h"
+#include "tube/TestPictures.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::Image blackImage (int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    image.clear (image.getBounds(), juce::Colours::black);
+    return image;
+}
+
+/** Rows of the image (inside the given columns) that hold any lit pixel. */
+juce::Range<int> litRows (const juce::Image& image, int firstColumn, int endColumn)
+{
+    int top = image.getHeight(), bottom = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = firstColumn; x < endColumn; ++x)
+            if (image.getPixelAt (x, y).getGreen() > 120)
+                top = juce::jmin (top, y), bottom = juce::jmax (bottom, y);
+    return { top, bottom + 1 };
+}
+
+void pushSine (MarvistrelProcessor& processor, float amplitude, int samples)
+{
+    juce::AudioBuffer<float> buffer (2, samples);
+    for (int i = 0; i < samples; ++i)
+        for (int c = 0; c < 2; ++c)
+            buffer.setSample (c, i, amplitude * std::sin ((float) i * 0.05f));
+    processor.capture.push (buffer.getReadPointer (0), buffer.getReadPointer (1), samples);
+}
+} // namespace
+
+TEST (TestPicture, HeadFrameByTime)
+{
+    struct Case { float t; int frame; };
+    for (const auto& c : { Case { 0.0f, 17 }, Case { 0.1f, 17 }, Case { 0.5f, 34 }, Case { 1.5f, 18 }, Case { 2.0f, 4 },
+                           Case { 3.75f, 39 } }) // second blink, with the head, arm and lamp all at 1
+        EXPECT_EQ (testpicture::headFrameIndex (c.t), c.frame) << "t = " << c.t;
+}
+
+TEST (TestPicture, MessageByTimeAndItsCentring)
+{
+    struct Time { float t; int index; };
+    for (const auto& c : { Time { 0.0f, 0 }, Time { 3.49f, 0 }, Time { 3.5f, 1 }, Time { 7.0f, 2 }, Time { 10.5f, 3 },
+                           Time { 13.99f, 3 }, Time { 14.0f, 0 } })
+        EXPECT_EQ (testpicture::messageIndex (c.t), c.index) << "t = " << c.t;
+
+    const int lengths[] = { 29, 38, 27, 26 };
+    const float lefts[] = { 147.0f, 93.0f, 159.0f, 165.0f };
+    for (int i = 0; i < 4; ++i)
+    {
+        const juce::String message (interruptionMessages[(size_t) i]);
+        EXPECT_EQ (message.length(), lengths[i]);
+        EXPECT_EQ (testpicture::messageLeft (message.length()), lefts[i]) << message;
+    }
+}
+
+TEST (TestPicture, InsetWindowLengthsBySampleRate)
+{
+    struct Case { double rate; int wave, figure, step, points; };
+    for (const auto& c : { Case { 48000.0, 576, 1440, 2, 720 }, Case { 44100.0, 529, 1323, 2, 662 },
+                           Case { 192000.0, 2304, 5760, 9, 640 }, Case { 5416.0, 64, 162, 1, 162 },
+                           Case { 5417.0, 65, 162, 1, 162 }, Case { 1.0e7, 8192, 16384, 27, 607 } })
+    {
+        EXPECT_EQ (testpicture::waveInsetLength (c.rate), c.wave) << c.rate;
+        EXPECT_EQ (testpicture::figureInsetLength (c.rate), c.figure) << c.rate;
+        EXPECT_EQ (testpicture::figureInsetStep (c.figure), c.step) << c.rate;
+        EXPECT_EQ ((c.figure + c.step - 1) / c.step, c.points) << c.rate;
+    }
+}
+
+TEST (TestPicture, WaveInsetStartsAtTheLastRisingCrossingBeforeTheMiddle)
+{
+    const int n = 8;
+    std::vector<float> left (2 * n, 0.25f), right (2 * n, 0.25f);
+    EXPECT_EQ (testpicture::waveInsetStart (left.data(), right.data(), n), n) << "no crossing";
+
+    left[2] = right[2] = -0.5f; // rises again at 3
+    left[5] = right[5] = -0.5f; // and at 6, the later one wins
+    EXPECT_EQ (testpicture::waveInsetStart (left.data(), right.data(), n), 6);
+
+    left[11] = right[11] = -0.5f; // a crossing after the middle is not looked at
+    EXPECT_EQ (testpicture::waveInsetStart (left.data(), right.data(), n), 6);
+
+    left[0] = -1.0f; // (left + right) counts: -0.75 at 0 rising to 0.5 at 1 is too early (index 1)
+    left[2] = right[2] = left[5] = right[5] = 0.25f;
+    EXPECT_EQ (testpicture::waveInsetStart (left.data(), right.data(), n), n);
+}
+
+TEST (TestPicture, InsetGainFollowsThePeak)
+{
+    TubeFixture f;
+    auto& level = TA::insetLevel (f.t());
+    EXPECT_FLOAT_EQ (level, 0.25f);
+    TubeFixture::set (f.processor.sizeValue, 4.0f); // u = 1
+    TA::frameSeconds (f.t()) = 0.8;
+
+    EXPECT_FLOAT_EQ (TA::insetGain (f.t(), 0.5f), 0.85f / 0.5f) << "instant attack";
+    EXPECT_FLOAT_EQ (level, 0.5f);
+    EXPECT_FLOAT_EQ (TA::insetGain (f.t(), 0.1f), 0.85f / 0.25f) << "one half-life of release";
+    EXPECT_FLOAT_EQ (TA::insetGain (f.t(), 0.2f), 0.85f / 0.2f) << "release stops at the peak";
+
+    TubeFixture::set (f.processor.sizeValue, 6.0f); // u = 2
+    level = 0.001f;
+    EXPECT_FLOAT_EQ (TA::insetGain (f.t(), 0.0f), 2.0f * 42.5f) << "silence: the gain stops growing";
+}
+
+TEST (TestPicture, WaveInsetDrawsTheLiveInputAndIgnoresHold)
+{
+    TubeFixture f;
+    TubeFixture::set (f.processor.displayValue, 0.0f);
+    TubeFixture::set (f.processor.sizeValue, 4.0f);
+    auto draw = [&f] {
+        auto image = blackImage (72, 52);
+        juce::Graphics g (image);
+        TA::drawScopeInset (f.t(), g, juce::Rectangle<float> (0.0f, 0.0f, 72.0f, 52.0f), 2.0f);
+        return image;
+    };
+
+    // Silence: a flat line through the middle.
+    TA::insetLevel (f.t()) = 0.0f;
+    const auto flat = litRows (draw(), 0, 72);
+    EXPECT_LE (flat.getLength(), 4);
+    EXPECT_NEAR (flat.getStart() + flat.getLength() / 2, 26, 2);
+
+    // A HOLD snapshot full of signal changes nothing: the inset reads the ring.
+    TA::held (f.t()) = true;
+    std::fill (TA::heldLeft (f.t()).begin(), TA::heldLeft (f.t()).end(), 0.9f);
+    EXPECT_EQ (litRows (draw(), 0, 72), flat);
+
+    // A live sine fills 85 % of the half height, centred.
+    pushSine (f.processor, 0.5f, 4096);
+    const auto sine = litRows (draw(), 0, 72);
+    EXPECT_NEAR (sine.getStart(), 26 - 0.85 * 26, 3);
+    EXPECT_NEAR (sine.getEnd(), 26 + 0.85 * 26, 3);
+}
+
+TEST (TestPicture, FigureInsetsStayInsideTheirArea)
+{
+    for (float display : { 1.0f, 2.0f })
+    {
+        TubeFixture f;
+        TubeFixture::set (f.processor.displayValue, display);
+        pushSine (f.processor, 1.5f, 4096);
+        auto image = blackImage (72, 100);
+        {
+            juce::Graphics g (image);
+            TA::drawScopeInset (f.t(), g, juce::Rectangle<float> (0.0f, 24.0f, 72.0f, 52.0f), 2.0f);
+        }
+        const auto rows = litRows (image, 0, 72);
+        EXPECT_FALSE (rows.isEmpty()) << display;
+        EXPECT_GE (rows.getStart(), 24) << display;
+        EXPECT_LE (rows.getEnd(), 76) << display;
+    }
+}
+
+TEST (TestPicture, HeadFrameComesFromTheSheetAndANullSheetDrawsNothing)
+{
+    const auto& sheet = testPictures().sheet;
+    ASSERT_TRUE (sheet.isValid());
+    auto card = blackImage (640, 480);
+    {
+        juce::Graphics g (card);
+        testpicture::drawHeadFrame (g, sheet, 34);
+    }
+    EXPECT_EQ (card.getPixelAt (120, 67), sheet.getPixelAt (0, 232 * 34));
+    EXPECT_EQ (card.getPixelAt (335, 298), sheet.getPixelAt (215, 232 * 34 + 231));
+    EXPECT_EQ (card.getPixelAt (336, 298), juce::Colours::black);
+    EXPECT_EQ (card.getPixelAt (335, 299), juce::Colours::black);
+
+    auto untouched = blackImage (640, 480);
+    {
+        juce::Graphics g (untouched);
+        testpicture::drawHeadFrame (g, juce::Image(), 17);
+    }
+    for (int y = 0; y < 480; y += 5)
+        for (int x = 0; x < 640; x += 5)
+            ASSERT_EQ (untouched.getPixelAt (x, y), juce::Colours::black);
+}
+
+TEST (TestPicture, FrameStartsFromTheCardAndKeepsItsFrame)
+{
+    TubeFixture f;
+    auto& tube = f.t();
+    TA::pictureTime (tube) = 0.0;
+    {
+        juce::Graphics g (TA::picture (tube));
+        TA::drawTestPicture (tube, g);
+    }
+    const auto card = TA::testCard (tube);
+    ASSERT_TRUE (card.isValid());
+    const auto& picture = TA::picture (tube);
+
+    // Outside the circle and the message box the frame is the card itself.
+    EXPECT_EQ (picture.getPixelAt (30, 100), card.getPixelAt (30, 100));
+    EXPECT_EQ (picture.getPixelAt (600, 300), card.getPixelAt (600, 300));
+    // The bars are drawn again over the head, ungraded.
+    EXPECT_EQ (picture.getPixelAt (300, 60).getARGB(), 0xff00ff00u);
+    // The message box is plain dark outside its text.
+    EXPECT_EQ (picture.getPixelAt (62, 447).getARGB(), 0xff111111u);
+    // The chest screen shows the inset's near-black ground under the grade.
+    const auto screen = picture.getPixelAt (170, 262);
+    EXPECT_LT (screen.getPerceivedBrightness(), 0.2f);
+    // Every composed pixel is opaque.
+    for (int y = 0; y < 480; y += 3)
+        for (int x = 0; x < 640; x += 3)
+            ASSERT_EQ (picture.getPixelAt (x, y).getAlpha(), 255) << x << "," << y;
+
+    // The next frame reuses the same card.
+    {
+        juce::Graphics g (TA::picture (tube));
+        TA::drawTestPicture (tube, g);
+    }
+    EXPECT_TRUE (TA::testCard (tube) == card);
+}
+
+TEST (TestPicture, ChannelUThroughTheFrameLoop)
+{
+    TubeFixture f (true, 6);
+    f.tube->setSize (644, 483);
+    pushSine (f.processor, 0.6f, 8192);
+
+    // Through the interference of the first seconds into the clean spell of the first cycle.
+    auto& tube = f.t();
+    for (const double seconds : { 2.0, 4.4 })
+    {
+        while (TA::pictureTime (tube) < seconds)
+            f.tick (1.0 / 60.0);
+        ASSERT_TRUE (TA::pictureMode (tube));
+        const auto name = "channel-u-" + juce::String (seconds, 1);
+        testsupport::writePng (TA::picture (tube), name + "-picture.png");
+        testsupport::writePng (TA::output (tube), name + "-output.png");
+    }
+    EXPECT_TRUE (TA::testCard (tube).isValid());
+}

@@ -1,0 +1,166 @@
+#include "TubeFixture.h"
+
+#include "tube/FramePlan.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct SwitchCase
+{
+    double s;
+    bool longSwitch;
+    bool noise;
+    int rollOffset;
+    int rollBar;
+    bool edgeLine;
+    float tear; // negative: none
+};
+
+class SwitchTiming : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P (SwitchTiming, EachPhaseHasItsEffect)
+{
+    const auto c = GetParam();
+    const auto e = FramePlan::switchEffectsAt (c.s, c.longSwitch);
+    EXPECT_EQ (e.noise, c.noise) << c.s;
+    EXPECT_EQ (e.rollOffset, c.rollOffset) << c.s;
+    EXPECT_EQ (e.rollBar, c.rollBar) << c.s;
+    EXPECT_EQ (e.rollEdgeLine, c.edgeLine) << c.s;
+    if (c.tear < 0.0f)
+        EXPECT_LT (e.tear, 0.0f) << c.s;
+    else
+        EXPECT_NEAR (e.tear, c.tear, 1e-5f) << c.s;
+}
+
+INSTANTIATE_TEST_SUITE_P (Phases, SwitchTiming,
+                          ::testing::Values (SwitchCase { 0.0, true, false, -1, 0, false, -1.0f },
+                                             SwitchCase { 0.0001, false, false, 0, 12, false, -1.0f },
+                                             SwitchCase { 0.03, false, false, 72, 12, false, -1.0f },
+                                             SwitchCase { 0.0499, true, false, 119, 12, false, -1.0f },
+                                             SwitchCase { 0.05, true, false, -1, 0, false, -1.0f },
+                                             SwitchCase { 0.0501, false, true, -1, 0, false, -1.0f },
+                                             SwitchCase { 0.2, true, true, -1, 0, false, -1.0f },
+                                             SwitchCase { 0.3399, false, true, -1, 0, false, -1.0f },
+                                             SwitchCase { 0.34, false, false, -1, 0, false, 1.0f },
+                                             SwitchCase { 0.48, true, false, -1, 0, false, 0.25f },
+                                             SwitchCase { 0.62, false, false, -1, 0, false, -1.0f },
+                                             SwitchCase { 0.62, true, false, -1, 0, false, -1.0f }, // offset 0: no roll
+                                             SwitchCase { 0.785, true, false, 420, 16, true, -1.0f },
+                                             SwitchCase { 0.7, false, false, -1, 0, false, -1.0f },
+                                             SwitchCase { 0.95, true, false, -1, 0, false, -1.0f })); // back in place
+
+struct CollapseCase
+{
+    float level;
+    int direction;
+    bool active;
+    float scaleX, scaleY, glow;
+    float brightness;
+};
+
+class PowerCollapse : public ::testing::TestWithParam<CollapseCase> {};
+
+TEST_P (PowerCollapse, FoldsToALineAndADotAndOpensAgain)
+{
+    const auto c = GetParam();
+    const auto collapse = FramePlan::collapseAt (c.level, c.direction);
+    EXPECT_EQ (collapse.active, c.active);
+    if (c.active)
+    {
+        EXPECT_NEAR (collapse.scaleX, c.scaleX, 0.005f);
+        EXPECT_NEAR (collapse.scaleY, c.scaleY, 0.005f);
+        EXPECT_NEAR (collapse.glow, c.glow, 0.005f);
+    }
+    EXPECT_NEAR (FramePlan::brightnessAt (c.level, c.direction), c.brightness, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Levels, PowerCollapse,
+                          ::testing::Values (CollapseCase { 0.8f, -1, true, 1.0f, 0.5f, 0.55f, 1.0f },
+                                             CollapseCase { 1.0f, -1, true, 1.0f, 1.0f, 0.1f, 1.0f },
+                                             CollapseCase { 0.6f, -1, true, 1.0f, 0.003f, 1.0f, 1.0f },
+                                             CollapseCase { 0.425f, -1, true, 0.5f, 0.003f, 1.0f, 1.0f },
+                                             CollapseCase { 0.1f, -1, true, 0.002f, 0.003f, 0.4f, 1.0f },
+                                             CollapseCase { 0.05f, 1, true, 1.0f, 0.003f, 0.68f, 0.065f },
+                                             CollapseCase { 0.5f, 1, true, 1.0f, 1.0f, 0.0f, 0.65f },
+                                             CollapseCase { 0.8f, 1, true, 1.0f, 1.0f, 0.0f, 1.0f },
+                                             CollapseCase { 1.0f, 0, false, 1.0f, 1.0f, 0.0f, 1.0f }));
+
+//==================================================================================================
+
+TEST (TubeRenderFrame, DrawsNothingWithoutAnOutputImage)
+{
+    TubeFixture f;
+    TA::random (f.t()).setSeed (7);
+    f.ticks (3);
+    EXPECT_FALSE (TA::output (f.t()).isValid());
+    EXPECT_EQ (TA::graticuleChannel (f.t()), -1);
+    EXPECT_EQ (TA::random (f.t()).nextInt(), juce::Random (7).nextInt());
+}
+
+TEST (TubeRenderFrame, SwitchedOffSetOnlyDrawsThePoweredOffScreen)
+{
+    TubeFixture f (false);
+    f.t().setSize (320, 240);
+    TA::random (f.t()).setSeed (7);
+    TA::captionTime (f.t()) = 1.0;
+    f.tick();
+
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (0, 0), juce::Colour (0xff000000));
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (160, 120), juce::Colour (0xff000000));
+    EXPECT_EQ (TA::graticuleChannel (f.t()), -1);
+    EXPECT_EQ (TA::random (f.t()).nextInt(), juce::Random (7).nextInt()); // no flicker drawn
+}
+
+TEST (TubeRenderFrame, LitSetDrawsTheBlackLevelAndTheLitBezel)
+{
+    TubeFixture f;
+    f.t().setSize (320, 240);
+    f.ticks (60, 0.05); // warmed up
+    f.tick();
+
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (0, 0), juce::Colour (0xff0a0a09));
+    const auto middle = TA::output (f.t()).getPixelAt (160, 120);
+    EXPECT_GE (middle.getGreen(), 4);
+    EXPECT_EQ (TA::graticuleChannel (f.t()), TA::channel (f.t()));
+}
+
+TEST (TubeRenderFrame, ComposeAddsBeamAndGridWithSaturation)
+{
+    TubeFixture f;
+    TA::phosphor (f.t()).clear ({ 0, 0, 640, 480 }, juce::Colour (0xff80c010));
+    TA::graticule (f.t()).clear ({ 0, 0, 640, 480 }, juce::Colour (0xff604020));
+    TA::composeFrame (f.t());
+
+    const juce::Image::BitmapData p (TA::picture (f.t()), juce::Image::BitmapData::readOnly);
+    const auto* px = p.getPixelPointer (17, 300);
+    EXPECT_EQ (px[2], 0x80 + 0x60);
+    EXPECT_EQ (px[1], 255);
+    EXPECT_EQ (px[0], 0x10 + 0x20);
+    EXPECT_EQ (px[3], 255);
+}
+
+TEST (TubeRenderFrame, NoiseWindowShowsSnowInsteadOfTheTrace)
+{
+    TubeFixture f;
+    f.t().setSize (320, 240);
+    f.ticks (60, 0.05);
+    TA::switchTime (f.t()) = 0.2;
+    TA::pendingChannel (f.t()) = TA::channel (f.t());
+    TA::pendingPictureMode (f.t()) = false;
+    TA::captionTime (f.t()) = 0.0;
+    TA::renderFrame (f.t());
+
+    // Snow is grey in 4 x 4 blocks; streaks are white: red, green and blue stay equal everywhere.
+    const auto& picture = TA::picture (f.t());
+    int distinct = 0;
+    for (int y = 8; y < 480; y += 16)
+    {
+        const auto p = picture.getPixelAt (101, y);
+        ASSERT_EQ (p.getRed(), p.getBlue());
+        distinct += p != picture.getPixelAt (101, y - 8) ? 1 : 0;
+    }
+    EXPECT_GT (distinct, 10);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "PictureScene.h"
+
+#include "tube/TubeTestAccess.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+} // namespace
+
+SceneRun::SceneRun (int width, int height, juce::int64 seed, juce::File outputFolder, juce::String sceneName)
+    : processorInstance (std::make_unique<MarvistrelProcessor>()),
+      folder (outputFolder),
+      name (sceneName)
+{
+    processorInstance->prepareToPlay (sampleRate, blockSize);
+    tubeComponent = std::make_unique<Tube> (*processorInstance);
+    tubeComponent->stopTimer(); // ticked by the tool's clock instead
+    TubeTestAccess::random (*tubeComponent).setSeed (seed);
+    clockMs = TubeTestAccess::lastTickMs (*tubeComponent);
+
+    // A plain warm panel colour around the screen, so the rounded corners read as on the set.
+    juce::Image backdrop (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (backdrop);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff5a4030), 0.0f, 0.0f,
+                                                 juce::Colour (0xff2e2018), 0.0f, (float) height, false));
+        g.fillAll();
+    }
+    tubeComponent->setSize (width, height);
+    tubeComponent->setBackdrop (backdrop);
+
+    signal = signals::sine (440.0);
+}
+
+SceneRun::~SceneRun()
+{
+    tubeComponent.reset();
+    processorInstance->releaseResources();
+}
+
+void SceneRun::set (const char* parameterId, float value)
+{
+    auto* parameter = processorInstance->apvts.getParameter (parameterId);
+    jassert (parameter != nullptr);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void SceneRun::play (Signal newSignal)
+{
+    signal = std::move (newSignal);
+}
+
+void SceneRun::feed (double seconds)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    int remaining = (int) std::lround (seconds * sampleRate);
+
+    while (remaining > 0)
+    {
+        const int n = std::min (remaining, blockSize);
+        buffer.setSize (2, n, false, false, true);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto [left, right] = signal (audioSeconds + i / sampleRate);
+            buffer.setSample (0, i, left);
+            buffer.setSample (1, i, right);
+        }
+
+        processorInstance->processBlock (buffer, midi);
+        audioSeconds += n / sampleRate;
+        remaining -= n;
+    }
+}
+
+void SceneRun::ticks (int count, double frameSeconds)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        feed (frameSeconds);
+        clockMs += frameSeconds * 1000.0;
+        TubeTestAccess::tick (*tubeComponent, clockMs);
+    }
+}
+
+void SceneRun::ticksUntil (const std::function<bool()>& condition, double frameSeconds)
+{
+    for (int guard = 0; guard < 1000; ++guard)
+    {
+        ticks (1, frameSeconds);
+        if (condition())
+            return;
+    }
+}
+
+namespace
+{
+void writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+
+    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
+        std::fprintf (stderr, "could not write %s\n", file.getFullPathName().toRawUTF8());
+}
+} // namespace
+
+void SceneRun::snapshot (const juce::String& suffix)
+{
+    const auto base = name + (suffix.isEmpty() ? "" : "-" + suffix);
+    writePng (TubeTestAccess::output (*tubeComponent), folder.getChildFile (base + ".png"));
+
+    if (writeComposedPicture)
+        writePng (TubeTestAccess::picture (*tubeComponent), folder.getChildFile (base + ".picture.png"));
+}
+
+bool addPictureScenes (std::vector<PictureScene> scenes)
+{
+    auto& table = pictureScenes();
+    table.insert (table.end(), scenes.begin(), scenes.end());
+    return true;
+}
+
+std::vector<PictureScene>& pictureScenes()
+{
+    static std::vector<PictureScene> table;
+    return table;
+}
+
+namespace signals
+{
+SceneRun::Signal sine (double hertz, float amplitude)
+{
+    return [=] (double t)
+    {
+        const auto v = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hertz * t);
+        return std::pair { v, v };
+    };
+}
+
+SceneRun::Signal complexWave (double hertz, float amplitude)
+{
+    return [=] (double t)
+    {
+        const double w = juce::MathConstants<double>::twoPi * hertz * t;
+        const auto v = amplitude * (float) (0.55 * std::sin (w) + 0.25 * std::sin (2 * w + 0.7)
+                                            + 0.15 * std::sin (3 * w + 1.9) + 0.1 * std::sin (5 * w + 0.3));
+        return std::pair { v, v };
+    };
+}
+
+SceneRun::Signal stereoPair (double leftHertz, double rightHertz, double phase, float amplitude)
+{
+    return [=] (double t)
+    {
+        const double twoPi = juce::MathConstants<double>::twoPi;
+        return std::pair { amplitude * (float) std::sin (twoPi * leftHertz * t),
+                           amplitude * (float) std::sin (twoPi * rightHertz * t + phase) };
+    };
+}
+
+SceneRun::Signal swelling (double hertz, double swellHertz, float amplitude)
+{
+    return [=] (double t)
+    {
+        const double twoPi = juce::MathConstants<double>::twoPi;
+        const auto envelope = (float) (0.55 + 0.45 * std::sin (twoPi * swellHertz * t));
+        const auto v = amplitude * envelope * (float) std::sin (twoPi * hertz * t);
+        return std::pair { v, v };
+    };
+}
+} // namespace signals

@@ -1,0 +1,94 @@
+// The picture tool: runs a real processor fed with generated signals and a tube on it for a
+// number of ticks on a fixed clock and seed, and writes what the tube shows as PNG files.
+//
+//   marvistrel_picture_tool <folder> [--size WxH] [--seed N] [--scene TEXT] [--picture] [--list]
+//
+// --picture also writes the 640 x 480 composed picture of each shot as <name>.picture.png.
+//
+// Scenes come from a table that each scene file adds to (see PictureScene.h).
+
+#include "PictureScene.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+int usage()
+{
+    std::fprintf (stderr, "usage: marvistrel_picture_tool <folder> [--size WxH] [--seed N] [--scene TEXT] [--picture] [--list]\n");
+    return 2;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (std::getenv ("DISPLAY") != nullptr)
+    {
+        XInitThreads();
+        XSetErrorHandler (ignoreXError);
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    juce::String folderPath, filter;
+    int width = 644, height = 483;
+    juce::int64 seed = 1;
+    bool list = false;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg (argv[i]);
+        const bool hasValue = i + 1 < argc;
+
+        if (arg == "--size" && hasValue)
+        {
+            const juce::String size (argv[++i]);
+            width = size.upToFirstOccurrenceOf ("x", false, true).getIntValue();
+            height = size.fromFirstOccurrenceOf ("x", false, true).getIntValue();
+        }
+        else if (arg == "--seed" && hasValue)
+            seed = juce::String (argv[++i]).getLargeIntValue();
+        else if (arg == "--scene" && hasValue)
+            filter = argv[++i];
+        else if (arg == "--picture")
+            SceneRun::writeComposedPicture = true;
+        else if (arg == "--list")
+            list = true;
+        else if (! arg.startsWith ("--") && folderPath.isEmpty())
+            folderPath = arg;
+        else
+            return usage();
+    }
+
+    if (list)
+    {
+        for (const auto& scene : pictureScenes())
+            std::printf ("%-28s %s\n", scene.name.toRawUTF8(), scene.description.toRawUTF8());
+        return 0;
+    }
+
+    if (folderPath.isEmpty() || width <= 0 || height <= 0)
+        return usage();
+
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (folderPath);
+    folder.createDirectory();
+    int written = 0;
+
+    for (const auto& scene : pictureScenes())
+    {
+        if (filter.isNotEmpty() && ! scene.name.contains (filter))
+            continue;
+
+        SceneRun run (width, height, seed, folder, scene.name);
+        scene.run (run);
+        ++written;
+    }
+
+    std::printf ("%d scene(s) written to %s\n", written, folder.getFullPathName().toRawUTF8());
+    return written > 0 ? 0 : 1;
+}

@@ -1,0 +1,45 @@
+#include "tube/Reception.h"
+
+#include <juce_core/juce_core.h>
+
+namespace reception
+{
+double cleanSpellFade (double seconds)
+{
+    if (seconds < 1.0)
+        return 0.0; // channel U always comes up through interference
+
+    // Each 9 s cycle has one clean spell, placed by a generator seeded with the cycle's number.
+    const auto cycle = (int) std::floor (seconds / 9.0);
+    juce::Random spell ((juce::int64) cycle * 7919 + 58);
+    const double begins = 3.5 + 3.0 * spell.nextDouble();
+    const double elapsed = seconds - 9.0 * cycle - begins;
+    if (elapsed <= 0.0)
+        return 0.0;
+
+    const double length = 1.2 + 1.2 * spell.nextDouble();
+    if (elapsed >= length)
+        return 0.0;
+
+    return juce::jmin (juce::jmin (length - elapsed, elapsed) / 0.35, 1.0);
+}
+
+int ghostWeight (float g)
+{
+    return (int) (g * 0.32f * 256.0f);
+}
+
+int alphaByte (float alpha)
+{
+    if (alpha <= 0.0f)
+        return 0;
+    if (alpha >= 1.0f)
+        return 255;
+    return juce::roundToInt (alpha * 255.0f);
+}
+
+int rollOffset (double rollTime)
+{
+    return (int) (juce::jmax (rollTime, 0.0) / rollDuration * 480.0 * 0.6);
+}
+} // namespace reception

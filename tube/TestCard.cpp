@@ -1,0 +1,114 @@
+#include "tube/TestCard.h"
+
+#include "tube/DotText.h"
+
+namespace testcard
+{
+juce::Path circle()
+{
+    juce::Path p;
+    p.addEllipse (circleX - circleRadius, circleY - circleRadius, circleRadius * 2.0f, circleRadius * 2.0f);
+    return p;
+}
+
+namespace
+{
+void drawStripeBlock (juce::Graphics& g, int x0)
+{
+    // Five rows of ever finer black-and-white stripes: a sharpness test for the viewer's set.
+    for (int row = 0; row < 5; ++row)
+    {
+        const int y = 76 + 62 * row;
+        const int w = 6 - row;
+        for (int s = 0; s < 32; s += 2 * w)
+        {
+            g.setColour (juce::Colour (0xffffffff));
+            g.fillRect (x0 + s, y, w, 50);
+            g.setColour (juce::Colour (0xff111111));
+            g.fillRect (x0 + s + w, y, w, 50);
+        }
+    }
+}
+} // namespace
+
+void draw (juce::Graphics& g, const TestPictures& pictures)
+{
+    g.fillAll (juce::Colour (0xff7d7f80));
+
+    g.setColour (juce::Colour (0xffe9e9e9));
+    for (int k = 0; k < 16; ++k)
+        g.fillRect (19 + 40 * k, 0, 2, 480);
+    for (int k = 0; k < 12; ++k)
+        g.fillRect (0, 21 + 40 * k, 640, 2);
+
+    drawStripeBlock (g, 28);
+    drawStripeBlock (g, 580);
+
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (circle());
+        const juce::Rectangle<float> square (circleX - circleRadius, circleY - circleRadius, circleRadius * 2.0f, circleRadius * 2.0f);
+        if (pictures.scene.isValid())
+            g.drawImage (pictures.scene, square, juce::RectanglePlacement::stretchToFit);
+        drawColourBars (g, circleX, circleY, circleRadius);
+
+        // Six grey steps from black to white; each one pixel wider than its pitch so no seam shows.
+        for (int i = 0; i < 6; ++i)
+        {
+            g.setColour (juce::Colour ((juce::uint8) (51 * i), (juce::uint8) (51 * i), (juce::uint8) (51 * i)));
+            g.fillRect (juce::Rectangle<float> (112.0f + 69.333336f * (float) i, 388.0f, 70.333336f, 52.0f));
+        }
+    }
+
+    g.setColour (juce::Colours::white);
+    g.drawEllipse (circleX - circleRadius, circleY - circleRadius, circleRadius * 2.0f, circleRadius * 2.0f, 3.0f);
+
+    g.setColour (juce::Colour (0xff111111));
+    g.fillRect (40, 18, 58, 34);
+    g.setColour (juce::Colour (0xfff3b13d));
+    drawDotText (g, "58", 52.0f, 25.0f, 3.0f);
+}
+
+std::vector<juce::int8> makeGrain()
+{
+    // A fixed seed: every tube and every run shows the same grain, only shifted per frame.
+    juce::Random generator (1977);
+    std::vector<juce::int8> table ((size_t) grainSize);
+    for (auto& value : table)
+        value = (juce::int8) (generator.nextInt (41) - 20);
+    return table;
+}
+
+juce::Range<int> gradeSpan (float cx, float cy, float r, int y)
+{
+    const float dy = (float) y + 0.5f - cy;
+    const float h = std::sqrt (juce::jmax (r * r - dy * dy, 0.0f));
+    const int start = juce::jmax ((int) (cx - h), 0);
+    const int end = juce::jmin ((int) (cx + h), 640);
+    return { start, juce::jmax (start, end) };
+}
+
+void gradePixel (juce::uint8* bgr, int n)
+{
+    const float blue = bgr[0], green = bgr[1], red = bgr[2];
+    const float luma = 0.3f * red + 0.59f * green + 0.11f * blue;
+    const float grain = (float) n;
+    auto toByte = [] (float v) { return (juce::uint8) juce::jlimit (0.0f, 255.0f, v); };
+    bgr[2] = toByte (((luma - red) * 0.25f + red) * 0.86f + 22.0f + grain);
+    bgr[1] = toByte (((luma - green) * 0.25f + green) * 0.84f + 16.0f + grain);
+    bgr[0] = toByte (((luma - blue) * 0.25f + blue) * 0.78f + 10.0f + grain);
+}
+} // namespace testcard
+
+void drawColourBars (juce::Graphics& g, float cx, float cy, float r)
+{
+    static constexpr juce::uint32 colours[] = { 0xffffffff, 0xffffff00, 0xff00ffff, 0xff00ff00,
+                                                0xffff00ff, 0xffff0000, 0xff0000ff, 0xff000000 };
+    const float b = r / 4.0f;
+    for (int k = 0; k < 8; ++k)
+    {
+        g.setColour (juce::Colour (colours[k]));
+        // One pixel wider than the pitch, so no seam shows between neighbours.
+        g.fillRect (juce::Rectangle<float> (cx - r + (float) k * b, cy - r, b + 1.0f, 50.0f));
+    }
+}

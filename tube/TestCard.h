@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tube/TestPictures.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+/** Drawing pieces of the channel-U test card, in card pixels (640 x 480, origin top left). */
+namespace testcard
+{
+constexpr float circleX = 320.0f, circleY = 232.0f, circleRadius = 208.0f;
+constexpr int grainSize = 640 * 480;
+
+/** The picture circle as a path, for clipping. */
+juce::Path circle();
+
+/** Draws the whole card: ground, grid, stripe blocks, the scene with bars and grey steps inside
+    the circle, the circle's outline and the maker's mark. Without a scene the circle keeps the
+    ground and grid. */
+void draw (juce::Graphics& g, const TestPictures& pictures);
+
+/** The fixed grain pattern: one value in -20..20 per card pixel, the same in every tube and run. */
+std::vector<juce::int8> makeGrain();
+
+/** Columns of row y that lie inside the circle of centre (cx, cy) and radius r, limited to the
+    640 pixels of a row: start inclusive, end exclusive (empty outside the circle). */
+juce::Range<int> gradeSpan (float cx, float cy, float r, int y);
+
+/** One pixel of the warm grade: blue, green and red bytes in place, n the grain value. */
+void gradePixel (juce::uint8* blueGreenRed, int n);
+} // namespace testcard
+
+/** Eight colour bars (white, yellow, cyan, green, magenta, red, blue, black) across the top of the
+    circle of the given centre and radius, each a quarter radius apart and 50 px tall. */
+void drawColourBars (juce::Graphics& g, float centreX, float centreY, float radius);
