@@ -81,8 +81,10 @@ void pictureTableDecode (benchmark::State& state)
                 copies[source.resource] = juce::MemoryBlock (data, (size_t) size);
         state.ResumeTiming();
 
-        const auto table = PanelPictures::load (lookup);
-        benchmark::DoNotOptimize (table.background.getWidth());
+        {
+            const auto table = PanelPictures::load (lookup);
+            benchmark::DoNotOptimize (table.background.getWidth());
+        }
 
         state.PauseTiming();
         juce::ImageCache::releaseUnusedImages();
