@@ -63,6 +63,35 @@ TEST (Reception, GhostAndWashWeights)
     EXPECT_EQ (reception::alphaByte (0.18f * 0.8f), 37);
 }
 
+TEST (Reception, GhostBlendsEachColourByteAndKeepsAlpha)
+{
+    juce::Random random (7);
+    std::vector<std::uint32_t> picture (257), clean (257);
+    for (size_t i = 0; i < picture.size(); ++i)
+    {
+        picture[i] = (std::uint32_t) random.nextInt();
+        clean[i] = (std::uint32_t) random.nextInt();
+    }
+    picture[0] = 0x12ffffffu, clean[0] = 0xffffffffu; // the largest lanes
+    const auto before = picture;
+
+    for (int weight : { 0, 50, 65, 256 })
+    {
+        auto blended = before;
+        reception::blendGhost (blended.data(), clean.data(), (int) blended.size(), weight);
+        for (size_t i = 0; i < blended.size(); ++i)
+        {
+            for (int shift : { 0, 8, 16 })
+            {
+                const auto p = (before[i] >> shift) & 0xffu, c = (clean[i] >> shift) & 0xffu;
+                ASSERT_EQ ((blended[i] >> shift) & 0xffu, (p * (256u - (unsigned) weight) + c * (unsigned) weight) >> 8)
+                    << "pixel " << i << ", byte at bit " << shift << ", weight " << weight;
+            }
+            ASSERT_EQ (blended[i] >> 24, before[i] >> 24) << "alpha of pixel " << i;
+        }
+    }
+}
+
 TEST (Reception, RollOffsetRunsBackFrom288Rows)
 {
     struct Case { double rollTime; int rows; };
