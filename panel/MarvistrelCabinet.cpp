@@ -40,7 +40,7 @@ juce::Typeface::Ptr MarvistrelContent::makeTitleTypeface()
                                                     (size_t) BinaryData::AudiowideRegular_ttfSize);
 }
 
-juce::Image MarvistrelContent::makeWordmarkBadge()
+juce::Image MarvistrelContent::makeWordmarkBadge (int height)
 {
     int size = 0;
     const auto* svg = BinaryData::getNamedResource ("orlentablockwordmark_svg", size);
@@ -53,8 +53,7 @@ juce::Image MarvistrelContent::makeWordmarkBadge()
 
     drawing->replaceColour (juce::Colour (0xff000000), juce::Colour (0xffe7e1d3));
 
-    // Twice the drawn size, so painting only ever scales a small picture down.
-    constexpr int height = 38;
+    // At the default height: twice the drawn size, so painting only ever scales a small picture down.
     const auto width = juce::roundToInt (height * 782.48 / 181.44);
     juce::Image badge (juce::Image::ARGB, width, height, true, juce::NativeImageType());
     juce::Graphics g (badge);

@@ -61,9 +61,9 @@ public:
     static void drawScrew (juce::Graphics& g, float x, float y, float angle);
     static void drawRotatedCaption (juce::Graphics& g, const juce::String& text, float x, float y,
                                     juce::Colour colour);
-    /** The maker's block wordmark in the cabinet's cream, 164 x 38 pixels (drawn at half size);
-        null when the drawing cannot be parsed. */
-    static juce::Image makeWordmarkBadge();
+    /** The maker's block wordmark in the cabinet's cream, 164 x 38 pixels by default (the panel
+        draws it at half size); null when the drawing cannot be parsed. */
+    static juce::Image makeWordmarkBadge (int height = 38);
     /** A new typeface from the embedded title font. */
     static juce::Typeface::Ptr makeTitleTypeface();
 

@@ -100,7 +100,12 @@ void raisedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<fl
     g.drawText (text, box.translated (0.35f, 0.8f), j, true);
     g.setColour (lit);
     g.drawText (text, box.translated (0.0f, -0.3f), j, true);
-    g.setColour (face);
+    // Metal lettering: the face brighter where it turns to the light.
+    const auto mid = box.getCentreY();
+    const auto h = font.getHeight() * 0.5f;
+    juce::ColourGradient metal (face.brighter (0.35f), 0, mid - h, face.darker (0.35f), 0, mid + h, false);
+    metal.addColour (0.5, face);
+    g.setGradientFill (metal);
     g.drawText (text, box, j, true);
 }
 } // namespace
@@ -181,11 +186,14 @@ void drawFinishedCabinet (juce::Graphics& g, float scale, const juce::Image& wor
     // The maker's badge, stamped in: a shadow line above, the cream letters.
     if (wordmark.isValid())
     {
-        const juce::Rectangle<float> badge (86.0f, b - 9.5f, (float) wordmark.getWidth() / 2.0f, 19.0f);
+        const juce::Rectangle<float> badge (86.0f, b - 9.5f, 19.0f * (float) wordmark.getWidth() / (float) wordmark.getHeight(), 19.0f);
         g.setColour (juce::Colour (0x99000000));
         g.drawImage (wordmark, badge.translated (0.3f, 0.7f), juce::RectanglePlacement::stretchToFit, true);
-        g.setOpacity (1.0f);
-        g.drawImage (wordmark, badge);
+        // Enamelled plate: the badge's own shape filled with a lit cream, brighter at the top.
+        juce::ColourGradient enamel (juce::Colour (0xfffbf6ea), 0, badge.getY(), juce::Colour (0xffcfc7b6), 0, badge.getBottom(), false);
+        enamel.addColour (0.45, juce::Colour (0xffe9e2d2));
+        g.setGradientFill (enamel);
+        g.drawImage (wordmark, badge, juce::RectanglePlacement::stretchToFit, true);
     }
 
     const auto titleFont = juce::Font (juce::FontOptions (title).withHeight (19.0f)).withExtraKerningFactor (0.06f);
