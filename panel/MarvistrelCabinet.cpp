@@ -14,24 +14,6 @@ void hairline (juce::Graphics& g, juce::Colour colour, int y, float x1, float x2
     g.drawHorizontalLine (y, x1, x2);
 }
 
-// The screen opening: a rounded rectangle whose corners are wider (33) than tall (29), like the
-// glass of an old tube.
-juce::Path screenOpening (juce::Rectangle<float> r)
-{
-    constexpr float cx = 33.0f, cy = 29.0f, k = 0.45f;
-    const auto x = r.getX(), y = r.getY(), x2 = r.getRight(), y2 = r.getBottom();
-    juce::Path p;
-    p.startNewSubPath (x, y + cy);
-    p.cubicTo (x, y + cy * k, x + cx * k, y, x + cx, y);
-    p.lineTo (x2 - cx, y);
-    p.cubicTo (x2 - cx * k, y, x2, y + cy * k, x2, y + cy);
-    p.lineTo (x2, y2 - cy);
-    p.cubicTo (x2, y2 - cy * k, x2 - cx * k, y2, x2 - cx, y2);
-    p.lineTo (x + cx, y2);
-    p.cubicTo (x + cx * k, y2, x, y2 - cy * k, x, y2 - cy);
-    p.closeSubPath();
-    return p;
-}
 } // namespace
 
 juce::Typeface::Ptr MarvistrelContent::makeTitleTypeface()
@@ -59,6 +41,24 @@ juce::Image MarvistrelContent::makeWordmarkBadge (int height)
     juce::Graphics g (badge);
     drawing->drawWithin (g, badge.getBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
     return badge;
+}
+
+// Like the glass of an old tube, the opening's corners are wider than they are tall.
+juce::Path MarvistrelContent::screenOpening (juce::Rectangle<float> r)
+{
+    constexpr float cx = 33.0f, cy = 29.0f, k = 0.45f;
+    const auto x = r.getX(), y = r.getY(), x2 = r.getRight(), y2 = r.getBottom();
+    juce::Path p;
+    p.startNewSubPath (x, y + cy);
+    p.cubicTo (x, y + cy * k, x + cx * k, y, x + cx, y);
+    p.lineTo (x2 - cx, y);
+    p.cubicTo (x2 - cx * k, y, x2, y + cy * k, x2, y + cy);
+    p.lineTo (x2, y2 - cy);
+    p.cubicTo (x2, y2 - cy * k, x2 - cx * k, y2, x2 - cx, y2);
+    p.lineTo (x + cx, y2);
+    p.cubicTo (x + cx * k, y2, x, y2 - cy * k, x, y2 - cy);
+    p.closeSubPath();
+    return p;
 }
 
 void MarvistrelContent::renderWordmark() { wordmark = makeWordmarkBadge(); }

@@ -48,23 +48,6 @@ void bevel (juce::Graphics& g, juce::Rectangle<float> r, float corner, float wid
     g.drawRoundedRectangle (r.reduced (width / 2), corner, width);
 }
 
-juce::Path screenOpening (juce::Rectangle<float> r)
-{
-    constexpr float cx = 33.0f, cy = 29.0f, k = 0.45f;
-    const auto x = r.getX(), y = r.getY(), x2 = r.getRight(), y2 = r.getBottom();
-    juce::Path p;
-    p.startNewSubPath (x, y + cy);
-    p.cubicTo (x, y + cy * k, x + cx * k, y, x + cx, y);
-    p.lineTo (x2 - cx, y);
-    p.cubicTo (x2 - cx * k, y, x2, y + cy * k, x2, y + cy);
-    p.lineTo (x2, y2 - cy);
-    p.cubicTo (x2, y2 - cy * k, x2 - cx * k, y2, x2 - cx, y2);
-    p.lineTo (x + cx, y2);
-    p.cubicTo (x + cx * k, y2, x, y2 - cy * k, x, y2 - cy);
-    p.closeSubPath();
-    return p;
-}
-
 void chromeScrew (juce::Graphics& g, float x, float y, float angle)
 {
     const juce::Rectangle<float> head (x, y - 7, 14, 14);
@@ -172,11 +155,11 @@ void drawFinishedCabinet (juce::Graphics& g, float scale, const juce::Image& wor
     bevel (g, C, 22.0f, 2.0f, 0.22f, 0.5f);
 
     // The screen recess: a deep black opening whose lower lip catches the light.
-    const auto opening = screenOpening (S.expanded (4.0f));
+    const auto opening = Panel::screenOpening (S.expanded (4.0f));
     g.setColour (juce::Colour (0x30ffffff));
-    g.fillPath (screenOpening (S.expanded (5.5f)), juce::AffineTransform::translation (0.0f, 0.8f));
+    g.fillPath (Panel::screenOpening (S.expanded (5.5f)), juce::AffineTransform::translation (0.0f, 0.8f));
     g.setColour (juce::Colour (0xcc000000));
-    g.fillPath (screenOpening (S.expanded (5.5f)), juce::AffineTransform::translation (0.0f, -0.8f));
+    g.fillPath (Panel::screenOpening (S.expanded (5.5f)), juce::AffineTransform::translation (0.0f, -0.8f));
     g.setColour (juce::Colour (0xff0a0a09));
     g.fillPath (opening);
 
