@@ -64,7 +64,23 @@ void stageFrame (benchmark::State& state, Display display, Signal signal, int ch
     for (auto _ : state)
         bench.frame (display);
 }
+
+/** Every caption at once: channel caption, HOLD and a long knob readout, with their glow. */
+void captions (benchmark::State& state)
+{
+    StageBench bench (wave, 3, sine, 0);
+    TA::captionTime (*bench.tube) = 2.0;
+    TA::held (*bench.tube) = true;
+    TA::time (*bench.tube) = 0.25;
+    bench.tube->showReadout ("Sweep 0.2 ms/div");
+    juce::Graphics g (TA::picture (*bench.tube));
+
+    for (auto _ : state)
+        TA::drawCaptions (*bench.tube, g);
+}
 } // namespace
+
+BENCHMARK (captions)->Unit (benchmark::kMicrosecond);
 
 // Sweep steps: 3 (2 ms/div, triggered), 5 (10 ms/div, the longest triggered), 8 (100 ms/div, roll).
 BENCHMARK_CAPTURE (stageFrame, waveSine, wave, sine, 0)->Arg (3)->Arg (5)->Arg (8)->Unit (benchmark::kMicrosecond);
