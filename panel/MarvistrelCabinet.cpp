@@ -14,9 +14,37 @@ void hairline (juce::Graphics& g, juce::Colour colour, int y, float x1, float x2
     g.drawHorizontalLine (y, x1, x2);
 }
 
-// The screen opening: a rounded rectangle whose corners are wider (33) than tall (29), like the
-// glass of an old tube.
-juce::Path screenOpening (juce::Rectangle<float> r)
+} // namespace
+
+juce::Typeface::Ptr MarvistrelContent::makeTitleTypeface()
+{
+    return juce::Typeface::createSystemTypefaceFor (BinaryData::AudiowideRegular_ttf,
+                                                    (size_t) BinaryData::AudiowideRegular_ttfSize);
+}
+
+juce::Image MarvistrelContent::makeWordmarkBadge (int height)
+{
+    int size = 0;
+    const auto* svg = BinaryData::getNamedResource ("orlentablockwordmark_svg", size);
+    if (svg == nullptr)
+        return {};
+
+    auto drawing = juce::Drawable::createFromImageData (svg, (size_t) size);
+    if (drawing == nullptr)
+        return {};
+
+    drawing->replaceColour (juce::Colour (0xff000000), juce::Colour (0xffe7e1d3));
+
+    // At the default height: twice the drawn size, so painting only ever scales a small picture down.
+    const auto width = juce::roundToInt (height * 782.48 / 181.44);
+    juce::Image badge (juce::Image::ARGB, width, height, true, juce::NativeImageType());
+    juce::Graphics g (badge);
+    drawing->drawWithin (g, badge.getBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
+    return badge;
+}
+
+// Like the glass of an old tube, the opening's corners are wider than they are tall.
+juce::Path MarvistrelContent::screenOpening (juce::Rectangle<float> r)
 {
     constexpr float cx = 33.0f, cy = 29.0f, k = 0.45f;
     const auto x = r.getX(), y = r.getY(), x2 = r.getRight(), y2 = r.getBottom();
@@ -31,35 +59,6 @@ juce::Path screenOpening (juce::Rectangle<float> r)
     p.cubicTo (x + cx * k, y2, x, y2 - cy * k, x, y2 - cy);
     p.closeSubPath();
     return p;
-}
-} // namespace
-
-juce::Typeface::Ptr MarvistrelContent::makeTitleTypeface()
-{
-    return juce::Typeface::createSystemTypefaceFor (BinaryData::AudiowideRegular_ttf,
-                                                    (size_t) BinaryData::AudiowideRegular_ttfSize);
-}
-
-juce::Image MarvistrelContent::makeWordmarkBadge()
-{
-    int size = 0;
-    const auto* svg = BinaryData::getNamedResource ("orlentablockwordmark_svg", size);
-    if (svg == nullptr)
-        return {};
-
-    auto drawing = juce::Drawable::createFromImageData (svg, (size_t) size);
-    if (drawing == nullptr)
-        return {};
-
-    drawing->replaceColour (juce::Colour (0xff000000), juce::Colour (0xffe7e1d3));
-
-    // Twice the drawn size, so painting only ever scales a small picture down.
-    constexpr int height = 38;
-    const auto width = juce::roundToInt (height * 782.48 / 181.44);
-    juce::Image badge (juce::Image::ARGB, width, height, true, juce::NativeImageType());
-    juce::Graphics g (badge);
-    drawing->drawWithin (g, badge.getBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
-    return badge;
 }
 
 void MarvistrelContent::renderWordmark() { wordmark = makeWordmarkBadge(); }

@@ -59,11 +59,13 @@ public:
     static void drawCabinet (juce::Graphics& g, juce::Rectangle<int> area, const juce::Image& wordmark,
                              const juce::Typeface::Ptr& titleTypeface);
     static void drawScrew (juce::Graphics& g, float x, float y, float angle);
+    /** The outline of the screen opening around `area`: corners wider (33) than tall (29). */
+    static juce::Path screenOpening (juce::Rectangle<float> area);
     static void drawRotatedCaption (juce::Graphics& g, const juce::String& text, float x, float y,
                                     juce::Colour colour);
-    /** The maker's block wordmark in the cabinet's cream, 164 x 38 pixels (drawn at half size);
-        null when the drawing cannot be parsed. */
-    static juce::Image makeWordmarkBadge();
+    /** The maker's block wordmark in the cabinet's cream, 164 x 38 pixels by default (the panel
+        draws it at half size); null when the drawing cannot be parsed. */
+    static juce::Image makeWordmarkBadge (int height = 38);
     /** A new typeface from the embedded title font. */
     static juce::Typeface::Ptr makeTitleTypeface();
 

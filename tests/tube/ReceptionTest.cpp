@@ -172,4 +172,35 @@ TEST (Reception, RollCountsDownOnlyUnderInterference)
     TA::rollTime (tube) = 0.02;
     TA::applyReception (tube);
     EXPECT_LE (TA::rollTime (tube), 0.0);
+
+    // At 5.0 s the fade holds g near 0.3: no roll starts, but a running one goes on.
+    TA::pictureTime (tube) = 5.0;
+    TA::rollTime (tube) = 0.3;
+    TA::applyReception (tube);
+    EXPECT_NEAR (TA::rollTime (tube), 0.25, 1.0e-12);
+}
+
+TEST (Reception, RollsStartOnlyUnderStrongInterference)
+{
+    TubeFixture f;
+    auto& tube = f.t();
+    TA::frameSeconds (tube) = 0.05;
+
+    auto startsWithSomeSeed = [&tube] (double seconds) {
+        for (int seed = 0; seed < 1500; ++seed)
+        {
+            TA::pictureTime (tube) = seconds;
+            TA::rollTime (tube) = 0.0;
+            TA::random (tube).setSeed (seed);
+            TA::applyReception (tube);
+            if (TA::rollTime (tube) != 0.0)
+                return TA::rollTime (tube);
+        }
+        return 0.0;
+    };
+
+    // Under full interference about one frame in 125 starts a roll, which counts down at once.
+    EXPECT_NEAR (startsWithSomeSeed (0.5), 0.4 - 0.05, 1.0e-12);
+    // With g at most 0.5 (the end of a clean spell) none does.
+    EXPECT_EQ (startsWithSomeSeed (5.0), 0.0);
 }

@@ -48,23 +48,6 @@ void bevel (juce::Graphics& g, juce::Rectangle<float> r, float corner, float wid
     g.drawRoundedRectangle (r.reduced (width / 2), corner, width);
 }
 
-juce::Path screenOpening (juce::Rectangle<float> r)
-{
-    constexpr float cx = 33.0f, cy = 29.0f, k = 0.45f;
-    const auto x = r.getX(), y = r.getY(), x2 = r.getRight(), y2 = r.getBottom();
-    juce::Path p;
-    p.startNewSubPath (x, y + cy);
-    p.cubicTo (x, y + cy * k, x + cx * k, y, x + cx, y);
-    p.lineTo (x2 - cx, y);
-    p.cubicTo (x2 - cx * k, y, x2, y + cy * k, x2, y + cy);
-    p.lineTo (x2, y2 - cy);
-    p.cubicTo (x2, y2 - cy * k, x2 - cx * k, y2, x2 - cx, y2);
-    p.lineTo (x + cx, y2);
-    p.cubicTo (x + cx * k, y2, x, y2 - cy * k, x, y2 - cy);
-    p.closeSubPath();
-    return p;
-}
-
 void chromeScrew (juce::Graphics& g, float x, float y, float angle)
 {
     const juce::Rectangle<float> head (x, y - 7, 14, 14);
@@ -100,7 +83,12 @@ void raisedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<fl
     g.drawText (text, box.translated (0.35f, 0.8f), j, true);
     g.setColour (lit);
     g.drawText (text, box.translated (0.0f, -0.3f), j, true);
-    g.setColour (face);
+    // Metal lettering: the face brighter where it turns to the light.
+    const auto mid = box.getCentreY();
+    const auto h = font.getHeight() * 0.5f;
+    juce::ColourGradient metal (face.brighter (0.35f), 0, mid - h, face.darker (0.35f), 0, mid + h, false);
+    metal.addColour (0.5, face);
+    g.setGradientFill (metal);
     g.drawText (text, box, j, true);
 }
 } // namespace
@@ -167,11 +155,11 @@ void drawFinishedCabinet (juce::Graphics& g, float scale, const juce::Image& wor
     bevel (g, C, 22.0f, 2.0f, 0.22f, 0.5f);
 
     // The screen recess: a deep black opening whose lower lip catches the light.
-    const auto opening = screenOpening (S.expanded (4.0f));
+    const auto opening = Panel::screenOpening (S.expanded (4.0f));
     g.setColour (juce::Colour (0x30ffffff));
-    g.fillPath (screenOpening (S.expanded (5.5f)), juce::AffineTransform::translation (0.0f, 0.8f));
+    g.fillPath (Panel::screenOpening (S.expanded (5.5f)), juce::AffineTransform::translation (0.0f, 0.8f));
     g.setColour (juce::Colour (0xcc000000));
-    g.fillPath (screenOpening (S.expanded (5.5f)), juce::AffineTransform::translation (0.0f, -0.8f));
+    g.fillPath (Panel::screenOpening (S.expanded (5.5f)), juce::AffineTransform::translation (0.0f, -0.8f));
     g.setColour (juce::Colour (0xff0a0a09));
     g.fillPath (opening);
 
@@ -181,11 +169,14 @@ void drawFinishedCabinet (juce::Graphics& g, float scale, const juce::Image& wor
     // The maker's badge, stamped in: a shadow line above, the cream letters.
     if (wordmark.isValid())
     {
-        const juce::Rectangle<float> badge (86.0f, b - 9.5f, (float) wordmark.getWidth() / 2.0f, 19.0f);
+        const juce::Rectangle<float> badge (86.0f, b - 9.5f, 19.0f * (float) wordmark.getWidth() / (float) wordmark.getHeight(), 19.0f);
         g.setColour (juce::Colour (0x99000000));
         g.drawImage (wordmark, badge.translated (0.3f, 0.7f), juce::RectanglePlacement::stretchToFit, true);
-        g.setOpacity (1.0f);
-        g.drawImage (wordmark, badge);
+        // Enamelled plate: the badge's own shape filled with a lit cream, brighter at the top.
+        juce::ColourGradient enamel (juce::Colour (0xfffbf6ea), 0, badge.getY(), juce::Colour (0xffcfc7b6), 0, badge.getBottom(), false);
+        enamel.addColour (0.45, juce::Colour (0xffe9e2d2));
+        g.setGradientFill (enamel);
+        g.drawImage (wordmark, badge, juce::RectanglePlacement::stretchToFit, true);
     }
 
     const auto titleFont = juce::Font (juce::FontOptions (title).withHeight (19.0f)).withExtraKerningFactor (0.06f);

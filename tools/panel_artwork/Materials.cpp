@@ -68,8 +68,9 @@ juce::Image walnut (int width, int height)
         const auto rings = 0.5f + 0.5f * std::sin ((fy + warp + 25.0f * std::sin (fx * 0.0017f)) * 0.075f);
         const auto figure = fractalNoise (fx * 0.0025f, fy * 0.018f, 4, 23u);
         const auto pores = fractalNoise (fx * 0.035f, fy * 0.9f, 2, 37u);
+        const auto fibres = fractalNoise (fx * 0.012f, fy * 0.75f, 2, 41u) - 0.5f;
         auto t = 0.35f * std::pow (rings, 1.6f) + 0.65f * figure;
-        t = juce::jlimit (0.0f, 1.0f, (t - 0.2f) * 1.5f - 0.25f * std::pow (pores, 4.0f));
+        t = juce::jlimit (0.0f, 1.0f, (t - 0.2f) * 1.5f - 0.25f * std::pow (pores, 4.0f) + 0.22f * fibres);
         return t < 0.5f ? dark.interpolatedWith (mid, t * 2.0f) : mid.interpolatedWith (light, (t - 0.5f) * 2.0f);
     });
 }

@@ -102,7 +102,7 @@ int main (int argc, char** argv)
     {
         juce::Graphics g (cabinet);
         g.addTransform (juce::AffineTransform::scale ((float) scale));
-        drawFinishedCabinet (g, (float) scale, MarvistrelContent::makeWordmarkBadge(), MarvistrelContent::makeTitleTypeface());
+        drawFinishedCabinet (g, (float) scale, MarvistrelContent::makeWordmarkBadge (19 * scale), MarvistrelContent::makeTitleTypeface());
     }
     materials::addGrain (cabinet, 3, 5u);
 
