@@ -23,7 +23,9 @@ enum class Mode
     xy,
     lab,
     switchNoise,
-    powerCollapse
+    powerCollapse,
+    channelU,     // the test picture under interference (every fault drawn)
+    channelUClean // the test picture in a clean spell (no faults)
 };
 
 /** A processor fed like a live track, and a warmed-up tube on it ticked on a 60 Hz clock. */
@@ -44,6 +46,8 @@ struct Bench
         processor.prepareToPlay (rate, frameSamples);
         set ("sweep", mode == Mode::waveRoll ? 7.0f : 3.0f);
         set ("display", mode == Mode::xy ? 1.0f : (mode == Mode::lab ? 2.0f : 0.0f));
+        if (mode == Mode::channelU || mode == Mode::channelUClean)
+            set ("channel", 6.0f);
 
         tube = std::make_unique<Tube> (processor);
         tube->stopTimer();
@@ -96,7 +100,8 @@ void tickCost (benchmark::State& state, Mode mode)
         bench.feed();
         bench.clockMs += 1000.0 / 60.0;
 
-        // Hold the effect's phase: the noise window of a switch, the middle of the collapse.
+        // Hold the effect's phase: the noise window of a switch, the middle of the collapse,
+        // channel U inside or outside its clean spell.
         if (mode == Mode::switchNoise)
             TA::switchTime (*bench.tube) = 0.2;
         if (mode == Mode::powerCollapse)
@@ -105,6 +110,10 @@ void tickCost (benchmark::State& state, Mode mode)
             TA::powerLevel (*bench.tube) = 0.5f;
             TA::on (*bench.tube) = true;
         }
+        if (mode == Mode::channelU)
+            TA::pictureTime (*bench.tube) = 2.0;
+        if (mode == Mode::channelUClean)
+            TA::pictureTime (*bench.tube) = 4.6;
         state.ResumeTiming();
 
         TA::tick (*bench.tube, bench.clockMs);
@@ -146,6 +155,8 @@ BENCHMARK_CAPTURE (tickCost, xy, Mode::xy)->Apply (sizes);
 BENCHMARK_CAPTURE (tickCost, lab, Mode::lab)->Apply (sizes);
 BENCHMARK_CAPTURE (tickCost, switchNoise, Mode::switchNoise)->Apply (sizes);
 BENCHMARK_CAPTURE (tickCost, powerCollapse, Mode::powerCollapse)->Apply (sizes);
+BENCHMARK_CAPTURE (tickCost, channelU, Mode::channelU)->Apply (sizes);
+BENCHMARK_CAPTURE (tickCost, channelUClean, Mode::channelUClean)->Apply (sizes);
 BENCHMARK (displayPass)->Apply (sizes);
 BENCHMARK (rebuildScreenMaps)->Apply (sizes);
 

@@ -13,16 +13,19 @@ CaptureRing::CaptureRing()
 float CaptureRing::clean (float x) noexcept
 {
     // Test the exponent bits rather than std::isfinite: the latter may be folded away under
-    // fast-math, and this must hold for every build.
+    // fast-math, and this must hold for every build. The comparisons are written in the form that
+    // maps onto the processor's min/max instructions, so the loop below vectorises without branches.
     const auto bits = std::bit_cast<std::uint32_t> (x);
-    if ((bits & 0x7f800000u) == 0x7f800000u)
-        return 0.0f;
-    return std::clamp (x, -8.0f, 8.0f);
+    const float low = x > -8.0f ? x : -8.0f;
+    const float limited = low < 8.0f ? low : 8.0f;
+    return (bits & 0x7f800000u) == 0x7f800000u ? 0.0f : limited;
 }
 
 namespace
 {
-// One contiguous run, written so the compiler can vectorise it (no aliasing, no branches).
+// One contiguous run. Built for AVX2 as well as the baseline, picked at load time, so machines
+// that have the wider registers clean eight samples per instruction.
+__attribute__ ((target_clones ("avx2", "default")))
 void cleanRun (float* __restrict dest, const float* __restrict src, int n) noexcept
 {
     for (int i = 0; i < n; ++i)

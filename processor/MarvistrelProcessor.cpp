@@ -1,5 +1,6 @@
 #include "processor/MarvistrelProcessor.h"
 
+#include "panel/MarvistrelEditor.h"
 #include "processor/ParameterSet.h"
 
 MarvistrelProcessor::MarvistrelProcessor()
@@ -65,7 +66,7 @@ bool MarvistrelProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* MarvistrelProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new MarvistrelEditor (*this);
 }
 
 bool MarvistrelProcessor::hasEditor() const { return true; }

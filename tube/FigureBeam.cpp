@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if JUCE_USE_SSE_INTRINSICS
+ #include <emmintrin.h>
+#endif
+
 namespace figurebeam
 {
 namespace
@@ -66,19 +70,80 @@ Travel Travel::between (juce::Point<float> from, juce::Point<float> to, bool fir
     return { steps, 1.0f / std::sqrt ((float) steps) };
 }
 
-void depositCross (const juce::Image::BitmapData& phosphor, juce::Point<float> at, const Weights& weights,
-                   float dim, juce::PixelARGB colour) noexcept
+namespace
+{
+// b = int (clamp (b + light, 0, 255)) for blue, green and red, alpha to 255: the same float steps as
+// depositPixel, four lanes at once.
+inline void addLight (juce::uint8* p, const std::array<float, 4>& light) noexcept
+{
+#if JUCE_USE_SSE_INTRINSICS
+    const auto zero = _mm_setzero_si128();
+    auto px = _mm_cvtsi32_si128 ((int) juce::readUnaligned<juce::uint32> (p));
+    px = _mm_unpacklo_epi16 (_mm_unpacklo_epi8 (px, zero), zero);
+    auto f = _mm_add_ps (_mm_cvtepi32_ps (px), _mm_loadu_ps (light.data()));
+    f = _mm_min_ps (_mm_max_ps (f, _mm_setzero_ps()), _mm_set1_ps (255.0f));
+    auto bytes = _mm_cvttps_epi32 (f);
+    bytes = _mm_packus_epi16 (_mm_packs_epi32 (bytes, bytes), zero);
+    juce::writeUnaligned<juce::uint32> (p, (juce::uint32) _mm_cvtsi128_si32 (bytes) | 0xff000000u);
+#else
+    for (int c = 0; c < 3; ++c)
+        p[c] = (juce::uint8) (int) std::clamp ((float) p[c] + light[(size_t) c], 0.0f, 255.0f);
+    p[3] = 255;
+#endif
+}
+
+std::array<float, 4> lightOf (float weight, juce::PixelARGB colour) noexcept
+{
+    return { weight * (float) colour.getBlue() / 255.0f, weight * (float) colour.getGreen() / 255.0f,
+             weight * (float) colour.getRed() / 255.0f, 0.0f };
+}
+} // namespace
+
+CrossLight::CrossLight (const Weights& weights, float dim, juce::PixelARGB colour) noexcept
+    : centre (lightOf (weights.centre * dim, colour)),
+      near (lightOf (weights.near * dim, colour)),
+      side (lightOf (weights.side * dim, colour))
+{
+}
+
+void depositCross (const juce::Image::BitmapData& phosphor, juce::Point<float> at, const CrossLight& light) noexcept
 {
     // Far-off points are pulled into a band around the picture first, so the conversion stays in range.
     const int u = (int) std::clamp (at.x, -64.0f, 704.0f);
     const int w = (int) std::clamp (at.y, -64.0f, 544.0f);
-    const float centre = weights.centre * dim, near = weights.near * dim, side = weights.side * dim;
+    const auto stride = phosphor.pixelStride;
+    const auto line = phosphor.lineStride;
 
-    depositPixel (phosphor, u, w, centre, colour);
-    depositPixel (phosphor, u + 1, w, near, colour);
-    depositPixel (phosphor, u, w + 1, near, colour);
-    depositPixel (phosphor, u - 1, w, side, colour);
-    depositPixel (phosphor, u, w - 1, side, colour);
-    depositPixel (phosphor, u + 1, w + 1, side, colour);
+    if (u >= 1 && u + 1 < phosphor.width && w >= 1 && w + 1 < phosphor.height)
+    {
+        auto* p = phosphor.getPixelPointer (u, w);
+        addLight (p, light.centre);
+        addLight (p + stride, light.near);
+        addLight (p + line, light.near);
+        addLight (p - stride, light.side);
+        addLight (p - line, light.side);
+        addLight (p + stride + line, light.side);
+        return;
+    }
+
+    const auto edge = [&phosphor] (int x, int y, const std::array<float, 4>& l)
+    {
+        if (x >= 0 && x < phosphor.width && y >= 0 && y < phosphor.height)
+            addLight (phosphor.getPixelPointer (x, y), l);
+    };
+
+    edge (u, w, light.centre);
+    edge (u + 1, w, light.near);
+    edge (u, w + 1, light.near);
+    edge (u - 1, w, light.side);
+    edge (u, w - 1, light.side);
+    edge (u + 1, w + 1, light.side);
 }
+
+void depositCross (const juce::Image::BitmapData& phosphor, juce::Point<float> at, const Weights& weights,
+                   float dim, juce::PixelARGB colour) noexcept
+{
+    depositCross (phosphor, at, CrossLight (weights, dim, colour));
+}
+
 } // namespace figurebeam

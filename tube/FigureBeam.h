@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+
 /** The beam of the X-Y and Lab figures: light deposited straight into the phosphor's bytes while
     the beam moves from sample to sample, with roughly one step per 1.2 px of travel and each step
     dimmed by 1 / sqrt(steps), so fast movements look fainter. */
@@ -41,7 +43,20 @@ struct Travel
     static Travel between (juce::Point<float> from, juce::Point<float> to, bool first) noexcept;
 };
 
-/** Deposits the cross of one sub-step at a picture position. */
+/** The light one sub-step adds to blue, green and red at the centre, near and side pixels of
+    its cross: weight x component / 255, worked out once per plotted point. */
+struct CrossLight
+{
+    std::array<float, 4> centre, near, side;   // blue, green, red, 0
+
+    CrossLight (const Weights& weights, float dim, juce::PixelARGB colour) noexcept;
+};
+
+/** Deposits the cross of one sub-step at a picture position: the same bytes as six depositPixel
+    calls with the dimmed weights, in the order centre, right, below, left, above, below right. */
+void depositCross (const juce::Image::BitmapData& phosphor, juce::Point<float> at, const CrossLight& light) noexcept;
+
+/** The same with the light worked out here. */
 void depositCross (const juce::Image::BitmapData& phosphor, juce::Point<float> at, const Weights& weights,
                    float dim, juce::PixelARGB colour) noexcept;
 
@@ -54,13 +69,13 @@ void traceFigure (const juce::Image::BitmapData& phosphor, const float* left, co
     for (int v = 0; v < count; v += step)
     {
         const auto point = figurePoint (left[v], right[v], lab, gain);
-        const auto colour = colourAt (v).getPixelARGB();
         const auto travel = Travel::between (previous, point, v == 0);
+        const CrossLight light (weights, travel.dim, colourAt (v).getPixelARGB());
 
         for (int i = 1; i <= travel.steps; ++i)
         {
             const float t = (float) i / (float) travel.steps;
-            depositCross (phosphor, previous + (point - previous) * t, weights, travel.dim, colour);
+            depositCross (phosphor, previous + (point - previous) * t, light);
         }
 
         previous = point;

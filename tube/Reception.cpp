@@ -29,6 +29,21 @@ int ghostWeight (float g)
     return (int) (g * 0.32f * 256.0f);
 }
 
+void blendGhost (std::uint32_t* destination, const std::uint32_t* source, int count, int weight)
+{
+    // Blue and red share one multiply: each lane holds at most 255 * 256, so neither spills into
+    // the other.
+    const auto add = (std::uint32_t) weight;
+    const auto keep = 256 - add;
+    for (int x = 0; x < count; ++x)
+    {
+        const auto a = destination[x], b = source[x];
+        const auto blueRed = (((a & 0x00ff00ffu) * keep + (b & 0x00ff00ffu) * add) >> 8) & 0x00ff00ffu;
+        const auto green = (((a >> 8) & 0xffu) * keep + ((b >> 8) & 0xffu) * add) >> 8;
+        destination[x] = (a & 0xff000000u) | blueRed | (green << 8);
+    }
+}
+
 int alphaByte (float alpha)
 {
     if (alpha <= 0.0f)

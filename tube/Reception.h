@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 /** The weak station of channel U: when it clears and how hard the faults bite. */
 namespace reception
 {
@@ -9,6 +11,10 @@ double cleanSpellFade (double seconds);
 
 /** Weight (of 256) of the ghost at interference strength g. */
 int ghostWeight (float g);
+
+/** Blends count source pixels into the destination pixels (32-bit ARGB words): each colour byte
+    becomes (destination * (256 - weight) + source * weight) >> 8; alpha stays as it was. */
+void blendGhost (std::uint32_t* destination, const std::uint32_t* source, int count, int weight);
 
 /** A colour alpha as the byte the graphics context receives: 0 and 255 outside 0..1, else rounded. */
 int alphaByte (float alpha);

@@ -87,17 +87,6 @@ juce::Range<int> gradeSpan (float cx, float cy, float r, int y)
     const int end = juce::jmin ((int) (cx + h), 640);
     return { start, juce::jmax (start, end) };
 }
-
-void gradePixel (juce::uint8* bgr, int n)
-{
-    const float blue = bgr[0], green = bgr[1], red = bgr[2];
-    const float luma = 0.3f * red + 0.59f * green + 0.11f * blue;
-    const float grain = (float) n;
-    auto toByte = [] (float v) { return (juce::uint8) juce::jlimit (0.0f, 255.0f, v); };
-    bgr[2] = toByte (((luma - red) * 0.25f + red) * 0.86f + 22.0f + grain);
-    bgr[1] = toByte (((luma - green) * 0.25f + green) * 0.84f + 16.0f + grain);
-    bgr[0] = toByte (((luma - blue) * 0.25f + blue) * 0.78f + 10.0f + grain);
-}
 } // namespace testcard
 
 void drawColourBars (juce::Graphics& g, float cx, float cy, float r)

@@ -27,8 +27,18 @@ std::vector<juce::int8> makeGrain();
     640 pixels of a row: start inclusive, end exclusive (empty outside the circle). */
 juce::Range<int> gradeSpan (float cx, float cy, float r, int y);
 
-/** One pixel of the warm grade: blue, green and red bytes in place, n the grain value. */
-void gradePixel (juce::uint8* blueGreenRed, int n);
+/** One pixel of the warm grade: blue, green and red bytes in place, n the grain value. Colours
+    move a quarter of the way to grey and turn warm and faded: black becomes (22, 16, 10). */
+inline void gradePixel (juce::uint8* bgr, int n)
+{
+    const float blue = bgr[0], green = bgr[1], red = bgr[2];
+    const float luma = 0.3f * red + 0.59f * green + 0.11f * blue;
+    const auto grain = (float) n;
+    auto toByte = [] (float v) { return (juce::uint8) juce::jlimit (0.0f, 255.0f, v); };
+    bgr[2] = toByte (((luma - red) * 0.25f + red) * 0.86f + 22.0f + grain);
+    bgr[1] = toByte (((luma - green) * 0.25f + green) * 0.84f + 16.0f + grain);
+    bgr[0] = toByte (((luma - blue) * 0.25f + blue) * 0.78f + 10.0f + grain);
+}
 } // namespace testcard
 
 /** Eight colour bars (white, yellow, cyan, green, magenta, red, blue, black) across the top of the

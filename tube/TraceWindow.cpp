@@ -7,10 +7,17 @@
 
 namespace
 {
-// Rounds half away from zero, as std::round does; the window must not depend on the FPU mode.
+// A rate the host never should give (zero, negative, not a number) draws as the shortest windows
+// rather than overflowing the conversions below.
+double usableRate (double sampleRate) noexcept
+{
+    return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 0.0;
+}
+
+// Rounds half away from zero, as std::round does; limited to the ring before the conversion.
 int samplesIn (double milliseconds, double sampleRate) noexcept
 {
-    return (int) std::round (milliseconds / 1000.0 * sampleRate);
+    return (int) std::min (std::round (milliseconds / 1000.0 * usableRate (sampleRate)), (double) CaptureRing::capacity);
 }
 
 // Largest window the Wave display asks for: a whole ring less room for the trigger margin.
@@ -38,9 +45,10 @@ WaveWindow waveWindowFor (int sweepStep, double sampleRate) noexcept
     w.pre = w.length / 10;
     // 80 ms of history to choose a trigger from. At very high rates it would no longer fit beside
     // the window in the ring, so it is shortened to what does.
-    w.margin = std::min ((int) (sampleRate * 0.08), CaptureRing::capacity - w.length);
+    const auto rate = usableRate (sampleRate);
+    w.margin = (int) std::min (rate * 0.08, (double) (CaptureRing::capacity - w.length));
     w.fetched = w.length + w.margin;
-    w.searchFrom = std::max (0, w.margin - (int) (sampleRate * 0.025));
+    w.searchFrom = std::max (0, w.margin - (int) std::min (rate * 0.025, (double) w.margin));
     return w;
 }
 

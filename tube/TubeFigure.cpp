@@ -2,6 +2,7 @@
 
 #include "processor/MarvistrelProcessor.h"
 #include "tube/FigureBeam.h"
+#include "tube/RectFill.h"
 #include "tube/TraceWindow.h"
 
 #include <algorithm>
@@ -34,14 +35,11 @@ void Tube::drawFigure (float red, float green, float blue)
     const float level = std::max (quietestLevel, xyLevel);
     const float w = gain * 480.0f * 0.42f / level;
 
-    {
-        juce::Graphics g (phosphor);
-        g.fillAll (juce::Colours::black.withAlpha (phosphorDecay()));
-    }
 
     const auto plain = juce::Colour::fromFloatRGBA (red, green, blue, 1.0f);
     const bool rainbow = channel == 5;
     const juce::Image::BitmapData pixels (phosphor, juce::Image::BitmapData::readWrite);
+    fillAllDirect (pixels, juce::Colours::black.withAlpha (phosphorDecay()));
 
     figurebeam::traceFigure (pixels, workLeft.data(), workRight.data(), n, std::max (n / maxPlottedPoints, 1), lab, w,
                              figurebeam::Weights::forFocus (focusAmount),

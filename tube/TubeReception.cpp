@@ -47,13 +47,9 @@ void Tube::applyReception()
         // Ghost: the clean picture again, faint and 18 px to the right.
         const int weight = reception::ghostWeight (g);
         for (int y = 0; y < pictureHeight; ++y)
-        {
-            auto* out = pixels.getLinePointer (y) + 18 * pixels.pixelStride;
-            const auto* in = clean.getLinePointer (y);
-            for (int x = 0; x < pictureWidth - 18; ++x, out += pixels.pixelStride, in += clean.pixelStride)
-                for (int c = 0; c < 3; ++c)
-                    out[c] = (juce::uint8) ((out[c] * (256 - weight) + in[c] * weight) >> 8);
-        }
+            reception::blendGhost (reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y)) + 18,
+                                   reinterpret_cast<const juce::uint32*> (clean.getLinePointer (y)),
+                                   pictureWidth - 18, weight);
     }
 
     {

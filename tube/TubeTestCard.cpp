@@ -14,6 +14,7 @@ void Tube::buildTestCard()
 void Tube::addGrain (float centreX, float centreY, float radius, float firstRow, float endRow)
 {
     juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+    jassert (pixels.pixelStride == 4);
 
     // One draw per frame moves the fixed pattern, so the grain crawls instead of standing still.
     const int offset = random.nextInt (testcard::grainSize);
@@ -23,8 +24,17 @@ void Tube::addGrain (float centreX, float centreY, float radius, float firstRow,
     for (int y = top; y < bottom; ++y)
     {
         const auto span = testcard::gradeSpan (centreX, centreY, radius, y);
-        auto* pixel = pixels.getPixelPointer (span.getStart(), y);
-        for (int x = span.getStart(); x < span.getEnd(); ++x, pixel += pixels.pixelStride)
-            testcard::gradePixel (pixel, grain[(size_t) ((offset + pictureWidth * y + x) % testcard::grainSize)]);
+
+        // In runs that do not wrap around the end of the table, so the inner loop stays simple.
+        for (int x = span.getStart(); x < span.getEnd();)
+        {
+            const int index = (offset + pictureWidth * y + x) % testcard::grainSize;
+            const int count = juce::jmin (span.getEnd() - x, testcard::grainSize - index);
+            auto* pixel = pixels.getPixelPointer (x, y);
+            const auto* noise = grain.data() + index;
+            for (int i = 0; i < count; ++i)
+                testcard::gradePixel (pixel + 4 * i, noise[i]);
+            x += count;
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "tube/Tube.h"
 
 #include "processor/MarvistrelProcessor.h"
+#include "tube/RectFill.h"
 #include "tube/TraceColumns.h"
 #include "tube/TraceWindow.h"
 #include "tube/WaveTrigger.h"
@@ -83,11 +84,6 @@ void Tube::drawWave (float red, float green, float blue)
         }
     }
 
-    {
-        juce::Graphics g (phosphor);
-        g.fillAll (juce::Colours::black.withAlpha (phosphorDecay()));
-    }
-
     TraceColumns strokes;
     const float scale = sizeGain ((int) processor.sizeValue->load()) * 240.0f;
     measureTraceColumns (left, right, window.fetched, start, n, scale, strokes);
@@ -96,6 +92,7 @@ void Tube::drawWave (float red, float green, float blue)
     const auto plain = juce::Colour::fromFloatRGBA (red, green, blue, 1.0f);
     const bool rainbow = channel == 5;
     const juce::Image::BitmapData pixels (phosphor, juce::Image::BitmapData::readWrite);
+    fillAllDirect (pixels, juce::Colours::black.withAlpha (phosphorDecay()));
 
     for (int x = 0; x < traceColumnCount; ++x)
         paintBeamColumn (pixels, x, strokes[(size_t) x],

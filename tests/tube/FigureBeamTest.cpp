@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace figurebeam;
@@ -118,6 +119,42 @@ TEST (FigureBeam, CrossTruncatesTowardZeroAtTheLeftEdge)
         }
         EXPECT_EQ (litPixels (image), c.lit) << c.x;
     }
+}
+
+TEST (FigureBeam, CrossGivesTheSameBytesAsSixSingleDeposits)
+{
+    juce::Random random (99);
+    auto viaCross = blackPicture();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            viaCross.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
+    auto viaPixels = viaCross.createCopy();
+
+    juce::Image::BitmapData a (viaCross, juce::Image::BitmapData::readWrite);
+    juce::Image::BitmapData b (viaPixels, juce::Image::BitmapData::readWrite);
+
+    for (int k = 0; k < 4000; ++k)
+    {
+        // Everywhere, but often on and around the edges.
+        const juce::Point<float> at { random.nextFloat() * 780.0f - 70.0f, k % 3 == 0 ? random.nextFloat() * 4.0f - 2.0f + (k % 2) * 478.0f
+                                                                                      : random.nextFloat() * 620.0f - 70.0f };
+        const auto weights = Weights::forFocus (random.nextFloat());
+        const auto dim = 1.0f / std::sqrt ((float) (1 + random.nextInt (24)));
+        const auto colour = juce::PixelARGB (255, (juce::uint8) random.nextInt (256), (juce::uint8) random.nextInt (256), (juce::uint8) random.nextInt (256));
+
+        depositCross (a, at, weights, dim, colour);
+
+        const int u = (int) std::clamp (at.x, -64.0f, 704.0f), w = (int) std::clamp (at.y, -64.0f, 544.0f);
+        depositPixel (b, u, w, weights.centre * dim, colour);
+        depositPixel (b, u + 1, w, weights.near * dim, colour);
+        depositPixel (b, u, w + 1, weights.near * dim, colour);
+        depositPixel (b, u - 1, w, weights.side * dim, colour);
+        depositPixel (b, u, w - 1, weights.side * dim, colour);
+        depositPixel (b, u + 1, w + 1, weights.side * dim, colour);
+    }
+
+    for (int y = 0; y < 480; ++y)
+        ASSERT_EQ (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), 640 * 4), 0) << "row " << y;
 }
 
 TEST (FigureBeam, CrossWeightsFollowFocus)

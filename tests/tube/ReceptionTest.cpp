@@ -63,6 +63,35 @@ TEST (Reception, GhostAndWashWeights)
     EXPECT_EQ (reception::alphaByte (0.18f * 0.8f), 37);
 }
 
+TEST (Reception, GhostBlendsEachColourByteAndKeepsAlpha)
+{
+    juce::Random random (7);
+    std::vector<std::uint32_t> picture (257), clean (257);
+    for (size_t i = 0; i < picture.size(); ++i)
+    {
+        picture[i] = (std::uint32_t) random.nextInt();
+        clean[i] = (std::uint32_t) random.nextInt();
+    }
+    picture[0] = 0x12ffffffu, clean[0] = 0xffffffffu; // the largest lanes
+    const auto before = picture;
+
+    for (int weight : { 0, 50, 65, 256 })
+    {
+        auto blended = before;
+        reception::blendGhost (blended.data(), clean.data(), (int) blended.size(), weight);
+        for (size_t i = 0; i < blended.size(); ++i)
+        {
+            for (int shift : { 0, 8, 16 })
+            {
+                const auto p = (before[i] >> shift) & 0xffu, c = (clean[i] >> shift) & 0xffu;
+                ASSERT_EQ ((blended[i] >> shift) & 0xffu, (p * (256u - (unsigned) weight) + c * (unsigned) weight) >> 8)
+                    << "pixel " << i << ", byte at bit " << shift << ", weight " << weight;
+            }
+            ASSERT_EQ (blended[i] >> 24, before[i] >> 24) << "alpha of pixel " << i;
+        }
+    }
+}
+
 TEST (Reception, RollOffsetRunsBackFrom288Rows)
 {
     struct Case { double rollTime; int rows; };
@@ -143,4 +172,35 @@ TEST (Reception, RollCountsDownOnlyUnderInterference)
     TA::rollTime (tube) = 0.02;
     TA::applyReception (tube);
     EXPECT_LE (TA::rollTime (tube), 0.0);
+
+    // At 5.0 s the fade holds g near 0.3: no roll starts, but a running one goes on.
+    TA::pictureTime (tube) = 5.0;
+    TA::rollTime (tube) = 0.3;
+    TA::applyReception (tube);
+    EXPECT_NEAR (TA::rollTime (tube), 0.25, 1.0e-12);
+}
+
+TEST (Reception, RollsStartOnlyUnderStrongInterference)
+{
+    TubeFixture f;
+    auto& tube = f.t();
+    TA::frameSeconds (tube) = 0.05;
+
+    auto startsWithSomeSeed = [&tube] (double seconds) {
+        for (int seed = 0; seed < 1500; ++seed)
+        {
+            TA::pictureTime (tube) = seconds;
+            TA::rollTime (tube) = 0.0;
+            TA::random (tube).setSeed (seed);
+            TA::applyReception (tube);
+            if (TA::rollTime (tube) != 0.0)
+                return TA::rollTime (tube);
+        }
+        return 0.0;
+    };
+
+    // Under full interference about one frame in 125 starts a roll, which counts down at once.
+    EXPECT_NEAR (startsWithSomeSeed (0.5), 0.4 - 0.05, 1.0e-12);
+    // With g at most 0.5 (the end of a clean spell) none does.
+    EXPECT_EQ (startsWithSomeSeed (5.0), 0.0);
 }

@@ -10,7 +10,6 @@ TEST (RectFill, SamePixelsAsTheGraphicsContextForAnyRectangle)
         for (int x = 0; x < 64; ++x)
             background.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000u));
 
-    struct Case { juce::Rectangle<float> area; };
     std::vector<juce::Rectangle<float>> areas {
         { 10.0f, 10.0f, 5.0f, 5.0f },          // whole pixels
         { 10.3f, 10.7f, 1.0f, 12.25f },        // one pixel wide but off the grid
@@ -21,6 +20,9 @@ TEST (RectFill, SamePixelsAsTheGraphicsContextForAnyRectangle)
         { 60.4f, 44.6f, 9.0f, 9.0f },          // over the bottom-right corner
         { -10.0f, 5.0f, 3.0f, 3.0f },          // wholly outside
         { 0.0f, 0.0f, 0.0f, 4.0f },            // empty
+        { 3.3f, 2.6f, 40.5f, 20.2f },          // wider than a span of eight
+        { 58.7f, 3.2f, 4.6f, 30.0f },          // a span that ends near the right edge
+        { 61.5f, 3.2f, 2.5f, 30.0f },          // a span that ends exactly on it
     };
     for (int k = 0; k < 300; ++k)
         areas.push_back ({ random.nextFloat() * 80.0f - 8.0f, random.nextFloat() * 64.0f - 8.0f,
@@ -45,5 +47,34 @@ TEST (RectFill, SamePixelsAsTheGraphicsContextForAnyRectangle)
             for (int x = 0; x < 64; ++x)
                 ASSERT_EQ (direct.getPixelAt (x, y).getARGB(), viaGraphics.getPixelAt (x, y).getARGB())
                     << area.toString() << " at " << x << "," << y;
+    }
+}
+
+TEST (RectFill, WholeImageBlendLikeFillAll)
+{
+    juce::Random random (17);
+    juce::Image background (juce::Image::ARGB, 67, 13, true, juce::SoftwareImageType());   // not a multiple of eight wide
+    for (int y = 0; y < background.getHeight(); ++y)
+        for (int x = 0; x < background.getWidth(); ++x)
+            background.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
+
+    for (auto colour : { juce::Colours::black.withAlpha (0.57f), juce::Colours::black.withAlpha (0.068f), juce::Colours::black,
+                         juce::Colours::transparentBlack, juce::Colour (0x80ff4020) })
+    {
+        auto direct = background.createCopy();
+        auto viaGraphics = background.createCopy();
+        {
+            juce::Image::BitmapData data (direct, juce::Image::BitmapData::readWrite);
+            fillAllDirect (data, colour);
+        }
+        {
+            juce::Graphics g (viaGraphics);
+            g.fillAll (colour);
+        }
+
+        for (int y = 0; y < background.getHeight(); ++y)
+            for (int x = 0; x < background.getWidth(); ++x)
+                ASSERT_EQ (direct.getPixelAt (x, y).getARGB(), viaGraphics.getPixelAt (x, y).getARGB())
+                    << colour.toString() << " at " << x << "," << y;
     }
 }

@@ -219,6 +219,28 @@ TEST (TestPicture, FrameStartsFromTheCardAndKeepsItsFrame)
     EXPECT_TRUE (TA::testCard (tube) == card);
 }
 
+TEST (TestPicture, MessageIsCentredInItsBox)
+{
+    TubeFixture f;
+    auto& tube = f.t();
+    struct Case { double seconds; int left, right; };
+    for (const auto& c : { Case { 0.0, 147, 492 }, Case { 4.0, 93, 546 }, Case { 8.0, 159, 480 }, Case { 12.0, 165, 474 } })
+    {
+        TA::pictureTime (tube) = c.seconds;
+        {
+            juce::Graphics g (TA::picture (tube));
+            TA::drawTestPicture (tube, g);
+        }
+        int left = 640, right = -1;
+        for (int y = 445; y < 475; ++y)
+            for (int x = 60; x < 580; ++x)
+                if (TA::picture (tube).getPixelAt (x, y).getARGB() == 0xfff2f2f2u)
+                    left = juce::jmin (left, x), right = juce::jmax (right, x);
+        EXPECT_EQ (left, c.left) << c.seconds;
+        EXPECT_EQ (right, c.right) << c.seconds;
+    }
+}
+
 TEST (TestPicture, ChannelUThroughTheFrameLoop)
 {
     TubeFixture f (true, 6);

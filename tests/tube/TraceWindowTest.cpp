@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 TEST (TraceWindow, SweepStepsAreTruncatedAndKeptInTheTable)
 {
@@ -27,6 +28,12 @@ TEST (TraceWindow, WaveWindowsBySweepStepAndRate)
         { 8, 300000.0, 253952, true, 0, 0, 253952, 0 },       // capped at the longest window
         // So high a rate would not leave room for the whole margin beside the window: it shrinks.
         { 5, 2000000.0, 200000, false, 20000, 62144, 262144, 12144 },
+        { 5, 1.0e12, 253952, false, 25395, 8192, 262144, 0 },
+        // Rates a host should never give draw the shortest window instead of failing.
+        { 3, 0.0, 32, false, 3, 0, 32, 0 },
+        { 3, -48000.0, 32, false, 3, 0, 32, 0 },
+        { 3, std::numeric_limits<double>::quiet_NaN(), 32, false, 3, 0, 32, 0 },
+        { 8, std::numeric_limits<double>::infinity(), 32, true, 0, 0, 32, 0 },
     };
 
     for (auto& c : cases)
@@ -57,6 +64,8 @@ TEST (TraceWindow, FigureWindowsShowAtLeastFortyMilliseconds)
         { 4, 48000.0, 2400 }, { 8, 48000.0, 48000 },
         { 0, 1000.0, 64 },             // 40 samples are raised to 64
         { 8, 1000000.0, 262144 },      // never more than the ring holds
+        { 8, 1.0e15, 262144 },
+        { 3, 0.0, 64 },
     };
 
     for (auto& c : cases)

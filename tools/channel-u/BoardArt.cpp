@@ -91,56 +91,6 @@ void drawBoardLedge (Graphics& g)
     g.strokePath (handle, PathStrokeType (0.8f));
     g.strokePath (felt, PathStrokeType (0.6f));
 }
-void drawSlateChalk (Graphics& g);
-} // namespace
-
-Path boardOutline()
-{
-    Path p;
-    p.addRectangle (frameArea);
-    p.addRectangle (214.0f, 230.0f, 146.0f, 8.0f);
-    return p;
-}
-
-void drawBoard (Graphics& g)
-{
-    // Easel legs, the board leaning on them.
-    for (auto leg : { Line<float> (236.0f, 80.0f, 226.0f, 340.0f), Line<float> (334.0f, 80.0f, 344.0f, 340.0f) })
-    {
-        Path p;
-        p.addLineSegment (leg, 8.0f);
-        fillWood (g, p, Colour (0xffb27a47), Colour (0xff6a4126), 7);
-        g.setColour (Colour (0xff3e2414));
-        g.strokePath (p, PathStrokeType (0.8f));
-    }
-    Path peg;
-    peg.addRoundedRectangle (228.0f, 76.0f, 114.0f, 8.0f, 3.0f);
-    fillWood (g, peg, Colour (0xffc58d55), Colour (0xff7a4c2a), 8);
-    g.setColour (Colour (0xff3e2414));
-    g.strokePath (peg, PathStrokeType (0.8f));
-
-    // Frame and slate.
-    Path frame;
-    frame.addRoundedRectangle (frameArea, 4.0f);
-    fillWood (g, frame, Colour (0xffc48a52), Colour (0xff6e4224), 9);
-    g.setColour (Colour (0xff3a2212));
-    g.strokePath (frame, PathStrokeType (1.1f));
-
-    g.setGradientFill (ColourGradient (Colour (0xff3f7a52), slateArea.getX(), slateArea.getY(), Colour (0xff1d3f2a), slateArea.getRight(), slateArea.getBottom(), false));
-    g.fillRect (slateArea);
-    g.setColour (Colour (0xff12261a));
-    g.fillRect (slateArea.getX(), slateArea.getY(), slateArea.getWidth(), 2.0f);
-    g.fillRect (slateArea.getX(), slateArea.getY(), 2.0f, slateArea.getHeight());
-    g.setColour (Colour (0xffe0b07a).withAlpha (0.6f));
-    g.fillRect (slateArea.getX(), slateArea.getBottom(), slateArea.getWidth(), 1.0f);
-    g.fillRect (slateArea.getRight(), slateArea.getY(), 1.0f, slateArea.getHeight());
-
-    drawSlateChalk (g);
-    drawBoardLedge (g);
-}
-
-namespace
-{
 void drawSlateChalk (Graphics& g)
 {
     Graphics::ScopedSaveState state (g);
@@ -191,4 +141,50 @@ void drawSlateChalk (Graphics& g)
     }
 }
 } // namespace
+
+Path boardOutline()
+{
+    Path p;
+    p.addRectangle (frameArea);
+    p.addRectangle (214.0f, 230.0f, 146.0f, 8.0f);
+    return p;
+}
+
+void drawBoard (Graphics& g)
+{
+    // Easel legs, the board leaning on them.
+    for (auto leg : { Line<float> (236.0f, 80.0f, 226.0f, 340.0f), Line<float> (334.0f, 80.0f, 344.0f, 340.0f) })
+    {
+        Path p;
+        p.addLineSegment (leg, 8.0f);
+        fillWood (g, p, Colour (0xffb27a47), Colour (0xff6a4126), 7);
+        g.setColour (Colour (0xff3e2414));
+        g.strokePath (p, PathStrokeType (0.8f));
+    }
+    Path peg;
+    peg.addRoundedRectangle (228.0f, 76.0f, 114.0f, 8.0f, 3.0f);
+    fillWood (g, peg, Colour (0xffc58d55), Colour (0xff7a4c2a), 8);
+    g.setColour (Colour (0xff3e2414));
+    g.strokePath (peg, PathStrokeType (0.8f));
+
+    // Frame and slate.
+    Path frame;
+    frame.addRoundedRectangle (frameArea, 4.0f);
+    fillWood (g, frame, Colour (0xffc48a52), Colour (0xff6e4224), 9);
+    g.setColour (Colour (0xff3a2212));
+    g.strokePath (frame, PathStrokeType (1.1f));
+
+    g.setGradientFill (ColourGradient (Colour (0xff3f7a52), slateArea.getX(), slateArea.getY(), Colour (0xff1d3f2a), slateArea.getRight(), slateArea.getBottom(), false));
+    g.fillRect (slateArea);
+    g.setColour (Colour (0xff12261a));
+    g.fillRect (slateArea.getX(), slateArea.getY(), slateArea.getWidth(), 2.0f);
+    g.fillRect (slateArea.getX(), slateArea.getY(), 2.0f, slateArea.getHeight());
+    g.setColour (Colour (0xffe0b07a).withAlpha (0.6f));
+    g.fillRect (slateArea.getX(), slateArea.getBottom(), slateArea.getWidth(), 1.0f);
+    g.fillRect (slateArea.getRight(), slateArea.getY(), 1.0f, slateArea.getHeight());
+
+    drawSlateChalk (g);
+    drawBoardLedge (g);
+}
+
 } // namespace sceneart

@@ -2,6 +2,7 @@
 // (channel-u-vorra.png, 40 poses of 216 x 232 stacked vertically), both 8-bit RGB PNGs.
 //
 // usage: marvistrel_channelu_artwork [output folder] [contact sheet file] [large scene file]
+//        marvistrel_channelu_artwork --check [folder]   (exit 1 if the stored pictures are stale)
 //   output folder defaults to resources/channel-u (run from the repository root); the optional
 //   contact sheet lays all 40 poses out in a grid, and the large scene is the whole scene at twice
 //   its size with the chalk arm raised (pose 20), for looking at the details.
@@ -79,13 +80,10 @@ bool writePng (const Image& image, const File& file)
     FileOutputStream out (file);
     return out.openedOk() && PNGImageFormat().writeImageToStream (image, out);
 }
-} // namespace
 
-int main (int argc, char** argv)
+/** The scene and the head sheet, or null images when a pose strays outside the head region. */
+std::pair<Image, Image> drawPictures()
 {
-    const File folder = File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "resources/channel-u");
-    folder.createDirectory();
-
     const auto scene = render ({});
     const auto region = sceneart::headRegion;
     Image sheet (Image::RGB, region.getWidth(), region.getHeight() * poseCount, false, SoftwareImageType());
@@ -98,19 +96,63 @@ int main (int argc, char** argv)
         if (const auto stray = differencesOutsideHead (picture, scene); stray > 0)
         {
             std::cerr << "pose " << i << " changes " << stray << " pixels outside the head region\n";
-            return 1;
+            return {};
         }
         Graphics g (sheet);
         g.drawImage (picture, 0, region.getHeight() * i, region.getWidth(), region.getHeight(),
                      region.getX(), region.getY(), region.getWidth(), region.getHeight());
     }
+    return { scene, sheet };
+}
 
+/** True when the file holds the picture, allowing 2 levels per channel for other compilers' rounding. */
+bool matchesFile (const Image& picture, const File& file)
+{
+    const auto stored = ImageFileFormat::loadFrom (file);
+    if (stored.getBounds() != picture.getBounds())
+    {
+        std::cerr << file.getFullPathName() << " is missing or has another size\n";
+        return false;
+    }
+    for (int y = 0; y < picture.getHeight(); ++y)
+    {
+        for (int x = 0; x < picture.getWidth(); ++x)
+        {
+            const auto a = picture.getPixelAt (x, y), b = stored.getPixelAt (x, y);
+            if (std::abs (a.getRed() - b.getRed()) > 2 || std::abs (a.getGreen() - b.getGreen()) > 2 || std::abs (a.getBlue() - b.getBlue()) > 2)
+            {
+                std::cerr << file.getFullPathName() << " differs from the drawing at (" << x << ", " << y << "): regenerate it\n";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    // --check compares the pictures in the folder with what the code draws now, writing nothing.
+    const bool check = argc > 1 && String (argv[1]) == "--check";
+    const int first = check ? 2 : 1;
+    const auto here = File::getCurrentWorkingDirectory();
+    const File folder = here.getChildFile (argc > first ? argv[first] : "resources/channel-u");
+
+    const auto [scene, sheet] = drawPictures();
+    if (scene.isNull())
+        return 1;
+
+    if (check)
+        return matchesFile (scene, folder.getChildFile ("channel-u.png")) && matchesFile (sheet, folder.getChildFile ("channel-u-vorra.png")) ? 0 : 1;
+
+    folder.createDirectory();
     if (! writePng (scene, folder.getChildFile ("channel-u.png")) || ! writePng (sheet, folder.getChildFile ("channel-u-vorra.png")))
     {
         std::cerr << "cannot write into " << folder.getFullPathName() << "\n";
         return 1;
     }
 
+    const auto region = sceneart::headRegion;
     if (argc > 2)
     {
         // All poses side by side, eight to a row, frame index growing left to right.
@@ -119,11 +161,11 @@ int main (int argc, char** argv)
         for (int i = 0; i < poseCount; ++i)
             g.drawImage (sheet, region.getWidth() * (i % 8), region.getHeight() * (i / 8), region.getWidth(), region.getHeight(),
                          0, region.getHeight() * i, region.getWidth(), region.getHeight());
-        writePng (contact, File::getCurrentWorkingDirectory().getChildFile (argv[2]));
+        writePng (contact, here.getChildFile (argv[2]));
     }
 
     if (argc > 3)
-        writePng (renderLarge (sceneart::Pose::fromFrameIndex (20)), File::getCurrentWorkingDirectory().getChildFile (argv[3]));
+        writePng (renderLarge (sceneart::Pose::fromFrameIndex (20)), here.getChildFile (argv[3]));
 
     std::cout << "wrote " << folder.getChildFile ("channel-u.png").getFullPathName() << " and channel-u-vorra.png\n";
     return 0;

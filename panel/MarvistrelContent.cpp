@@ -1,0 +1,158 @@
+#include "panel/MarvistrelContent.h"
+
+#include "processor/MarvistrelProcessor.h"
+#include "processor/ParameterSet.h"
+
+namespace
+{
+juce::RangedAudioParameter& parameter (MarvistrelProcessor& processor, const char* id)
+{
+    // Cannot fail: the processor always holds all eight parameters.
+    return *processor.apvts.getParameter (id);
+}
+} // namespace
+
+MarvistrelContent::MarvistrelContent (MarvistrelProcessor& p)
+    : MarvistrelContent (p, getPanelPictures())
+{
+}
+
+MarvistrelContent::MarvistrelContent (MarvistrelProcessor& p, const PanelPictures& table)
+    : tube (p),
+      processor (p),
+      pictures (table),
+      powerLever (parameter (p, ParameterSet::ids::power), "ON", "OFF", true),
+      displaySwitch (parameter (p, ParameterSet::ids::display), { "WAVE", "X-Y", "LAB" }),
+      sizeKnob (parameter (p, ParameterSet::ids::size), "Size"),
+      sweepKnob (parameter (p, ParameterSet::ids::sweep), "Sweep"),
+      brightKnob (parameter (p, ParameterSet::ids::bright), "Bright"),
+      focusKnob (parameter (p, ParameterSet::ids::focus), "Focus"),
+      holdLever (parameter (p, ParameterSet::ids::hold), "ON", "OFF", false),
+      channelDial (parameter (p, ParameterSet::ids::channel))
+{
+    titleTypeface = makeTitleTypeface();
+    renderWordmark();
+
+    for (auto* child : std::initializer_list<juce::Component*> { &tube, &powerLever, &displaySwitch, &sizeKnob,
+                                                                 &sweepKnob, &brightKnob, &focusKnob, &holdLever,
+                                                                 &channelDial })
+        addAndMakeVisible (child);
+
+    for (auto* knob : { &sizeKnob, &sweepKnob, &brightKnob, &focusKnob })
+        knob->onHint = [this] (const juce::String& text) { tube.showReadout (text); };
+
+    // The panel hears the tube's clicks too: a double-click on the screen opens the pop-out.
+    tube.addMouseListener (this, false);
+
+    // Strips only go with the background picture: a control drawn from a photograph on a vector
+    // cabinet (or the reverse) would look pasted on.
+    if (pictures.background.isValid())
+    {
+        const std::array<controls::Pictured*, 8> pictured { &powerLever, &sizeKnob, &sweepKnob, &brightKnob,
+                                                            &focusKnob, &holdLever, &channelDial, &displaySwitch };
+        for (size_t i = 0; i < pictured.size(); ++i)
+            pictured[i]->strip = pictures.strips[i].image.isValid() ? &pictures.strips[i] : nullptr;
+    }
+
+    setSize (760, 680);
+}
+
+MarvistrelContent::~MarvistrelContent() = default;
+
+std::array<juce::Rectangle<int>, 8> MarvistrelContent::fallbackControlBounds()
+{
+    const auto x0 = controlStripBounds.getX();
+    const auto y0 = controlStripBounds.getY();
+    const auto h = controlStripBounds.getHeight();
+    auto knob = [&] (int i) { return juce::Rectangle<int> (x0 + 147 + 67 * i, y0 + (h - 53) / 2, 53, 53); };
+
+    return { juce::Rectangle<int> (x0 + 28, y0, 86, h),
+             knob (0),
+             knob (1),
+             knob (2),
+             knob (3),
+             juce::Rectangle<int> (x0 + 425, y0, 66, h),
+             juce::Rectangle<int> (x0 + 511, y0 + (h - 65) / 2, 65, 65),
+             juce::Rectangle<int> (x0 + 602, y0, 72, h) };
+}
+
+void MarvistrelContent::resized()
+{
+    tube.setBounds (screenBounds);
+
+    if (aboutPanel != nullptr)
+        aboutPanel->setBounds (getLocalBounds());
+
+    // The panel's own drawing under the screen, at scale 1, for the tube to show around its
+    // rounded glass. The panel's size only changes once, in the constructor, so this runs once.
+    juce::Image backdrop (juce::Image::ARGB, screenBounds.getWidth(), screenBounds.getHeight(), true,
+                          juce::SoftwareImageType());
+    {
+        juce::Graphics g (backdrop);
+        g.setOrigin (-screenBounds.getPosition());
+        paint (g);
+    }
+    tube.setBackdrop (backdrop);
+
+    const auto bounds = fallbackControlBounds();
+    const std::array<juce::Component*, 8> placed { &powerLever, &sizeKnob, &sweepKnob, &brightKnob,
+                                                   &focusKnob, &holdLever, &channelDial, &displaySwitch };
+    const auto fromPictures = pictures.background.isValid();
+    for (size_t i = 0; i < placed.size(); ++i)
+        placed[i]->setBounds (fromPictures ? pictures.strips[i].bounds : bounds[i]);
+}
+
+void MarvistrelContent::paint (juce::Graphics& g)
+{
+    if (pictures.background.isValid())
+        paintBackgroundPicture (g, pictures.background);
+    else
+        drawCabinet (g, getLocalBounds(), wordmark, titleTypeface);
+}
+
+void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g, const juce::Image& picture)
+{
+    // Resampling 2280 x 2040 pixels is far too slow for every paint, so the picture is rescaled
+    // once per physical size and then drawn one to one on device pixels.
+    const auto s = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto pw = juce::roundToInt ((float) getWidth() * s);
+    const auto ph = juce::roundToInt ((float) getHeight() * s);
+    if (pw <= 0 || ph <= 0)
+        return;
+
+    auto entry = backgroundCache.find (pw);
+    if (entry == backgroundCache.end() || entry->second.getHeight() != ph)
+    {
+        // Zooming and moving between displays would otherwise pile up copies without bound.
+        if (backgroundCache.size() > 3)
+            backgroundCache.clear();
+
+        auto copy = picture.getWidth() == pw && picture.getHeight() == ph
+                        ? picture
+                        : picture.rescaled (pw, ph, juce::Graphics::highResamplingQuality);
+        entry = backgroundCache.insert_or_assign (pw, std::move (copy)).first;
+    }
+
+    const auto& image = entry->second;
+    if (! image.isValid())
+        return;
+
+    const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+                               .getTransformToFit (image.getBounds().toFloat(), getLocalBounds().toFloat());
+    g.drawImageTransformed (image, placement, false);
+}
+
+void MarvistrelContent::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (e.eventComponent != &tube)
+        return;
+
+    if (popOut != nullptr)
+    {
+        popOut.reset();
+        return;
+    }
+
+    popOut = std::make_unique<MarviWindow> (processor, *this);
+    popOut->onClose = deferredClose (&MarvistrelContent::popOut);
+}

@@ -1,0 +1,89 @@
+#include "PanelFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace panelfixture;
+
+namespace
+{
+std::vector<int> keys (const MarvistrelContent& panel)
+{
+    std::vector<int> k;
+    for (const auto& [width, image] : panel.backgroundCache)
+        k.push_back (width);
+    return k;
+}
+
+struct BackgroundCache : ::testing::Test
+{
+    MarvistrelProcessor processor;
+    MarvistrelContent panel { processor, fullPictures() };
+};
+} // namespace
+
+TEST_F (BackgroundCache, TheBackdropRenderLeavesTheCopyAtScaleOne)
+{
+    ASSERT_EQ (keys (panel), std::vector<int> { 760 });
+    EXPECT_EQ (panel.backgroundCache[760].getHeight(), 680);
+}
+
+TEST_F (BackgroundCache, AZoomOfPointNineAddsACopyOfThatPhysicalSize)
+{
+    paintPanel (panel, 0.9f);
+    EXPECT_EQ (keys (panel), (std::vector<int> { 684, 760 }));
+    EXPECT_EQ (panel.backgroundCache[684].getWidth(), 684);
+    EXPECT_EQ (panel.backgroundCache[684].getHeight(), 612);
+}
+
+TEST_F (BackgroundCache, ASecondPaintAtTheSameSizeReusesTheCopy)
+{
+    paintPanel (panel, 0.9f);
+    const auto* first = panel.backgroundCache[684].getPixelData().get();
+    paintPanel (panel, 0.9f);
+    EXPECT_EQ (panel.backgroundCache[684].getPixelData().get(), first);
+}
+
+TEST_F (BackgroundCache, AtScaleThreeThePictureItselfIsStoredAndDrawn)
+{
+    const auto image = paintPanel (panel, 3.0f);
+    EXPECT_EQ (panel.backgroundCache[2280].getPixelData().get(), fullPictures().background.getPixelData().get());
+
+    // One to one: every device pixel is the picture's own pixel.
+    for (auto [x, y] : { std::pair { 0, 0 }, { 1000, 777 }, { 2279, 2039 } })
+        EXPECT_EQ (image.getPixelAt (x, y), backgroundColourAt (x, y)) << x << ", " << y;
+}
+
+TEST_F (BackgroundCache, AFifthSizeEmptiesTheCacheFirst)
+{
+    for (auto s : { 0.9f, 1.2f, 1.6f })
+        paintPanel (panel, s);
+    ASSERT_EQ (keys (panel), (std::vector<int> { 684, 760, 912, 1216 }));
+
+    paintPanel (panel, 1.5f);
+    EXPECT_EQ (keys (panel), std::vector<int> { 1140 });
+}
+
+TEST_F (BackgroundCache, AnEntryOfTheWrongHeightIsReplaced)
+{
+    panel.backgroundCache[684] = juce::Image (juce::Image::ARGB, 684, 100, true);
+    paintPanel (panel, 0.9f);
+    EXPECT_EQ (panel.backgroundCache[684].getHeight(), 612);
+    EXPECT_EQ (keys (panel), (std::vector<int> { 684, 760 }));
+}
+
+TEST_F (BackgroundCache, TheCopyLandsOnDevicePixelsAtAnyZoom)
+{
+    // The rescaled copy is drawn one to one, so the painted image equals the copy exactly.
+    const auto image = paintPanel (panel, 1.2f);
+    const auto& copy = panel.backgroundCache[912];
+    for (auto [x, y] : { std::pair { 0, 0 }, { 455, 300 }, { 911, 815 } })
+        EXPECT_EQ (image.getPixelAt (x, y), copy.getPixelAt (x, y)) << x << ", " << y;
+}
+
+TEST (BackgroundCacheWithoutPicture, TheVectorCabinetNeedsNoCopies)
+{
+    MarvistrelProcessor processor;
+    MarvistrelContent panel (processor, noPictures());
+    paintPanel (panel, 0.9f);
+    EXPECT_TRUE (panel.backgroundCache.empty());
+}
