@@ -140,3 +140,46 @@ TEST (TraceColumns, BeamColumnPaintsHaloBodyAndWhitenedCoreLikeTheGraphicsContex
     EXPECT_GT (core.getRed(), 0x40 + 40);
     EXPECT_GT (core.getBlue(), 0x7a + 20);
 }
+
+TEST (TraceColumns, WholeTracesPaintLikeTheGraphicsContext)
+{
+    // Every column of a jumpy trace that also runs off the top and the bottom, at several
+    // focus settings and colours, over a picture that already holds light.
+    juce::Random random (2024);
+    for (const float focus : { 0.0f, 0.43f, 0.57f, 1.0f })
+    {
+        juce::Image direct (juce::Image::ARGB, 640, 480, true, juce::SoftwareImageType());
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                direct.setPixelAt (x, y, juce::Colour ((juce::uint8) (x % 97), (juce::uint8) (y % 89), (juce::uint8) ((x + y) % 61), (juce::uint8) 255));
+        auto viaGraphics = direct.createCopy();
+
+        const auto shape = BeamShape::forFocus (focus);
+        float level = 240.0f;
+        {
+            juce::Image::BitmapData data (direct, juce::Image::BitmapData::readWrite);
+            juce::Graphics g (viaGraphics);
+
+            for (int x = 0; x < 640; ++x)
+            {
+                const float next = juce::jlimit (-40.0f, 520.0f, level + (random.nextFloat() - 0.5f) * (x % 50 < 25 ? 6.0f : 300.0f));
+                const TraceColumn stroke { std::min (level, next), std::max (1.2f, std::abs (next - level)) };
+                level = next;
+                const auto colour = juce::Colour::fromHSV (random.nextFloat(), 0.8f, 1.0f, 1.0f);
+
+                paintBeamColumn (data, x, stroke, colour, shape);
+
+                g.setColour (colour.withAlpha (shape.haloOpacity));
+                g.fillRect (juce::Rectangle<float> (x + 0.5f - shape.haloWidth / 2, stroke.top - shape.haloWidth / 2, shape.haloWidth, stroke.height + shape.haloWidth));
+                g.setColour (colour.withAlpha (shape.bodyOpacity));
+                g.fillRect (juce::Rectangle<float> (x + 0.5f - shape.bodyWidth / 2, stroke.top - 0.3f * shape.bodyWidth, shape.bodyWidth, stroke.height + 0.6f * shape.bodyWidth));
+                g.setColour (colour.interpolatedWith (juce::Colours::white, 0.3f).withAlpha (0.95f));
+                g.fillRect (juce::Rectangle<float> ((float) x, stroke.top, 1.0f, stroke.height));
+            }
+        }
+
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                ASSERT_EQ (direct.getPixelAt (x, y).getARGB(), viaGraphics.getPixelAt (x, y).getARGB()) << "focus " << focus << " at " << x << "," << y;
+    }
+}
