@@ -82,6 +82,12 @@ const bool registered = addPictureScenes ({
           r.tube().showReadout ("Focus 7 - 0.2 ms/div: ok? 'yes'! +1,5");
           r.ticks (3);
           r.snapshot();
+          r.tube().showReadout ("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+          r.ticks (3);
+          r.snapshot ("letters");
+          r.tube().showReadout ("0123456789 .,'-+/:!?");
+          r.ticks (3);
+          r.snapshot ("digits");
       } },
 });
 } // namespace
