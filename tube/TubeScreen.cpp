@@ -363,6 +363,20 @@ void Tube::drawToScreen (float brightness)
                               _mm_setr_ps (maskBlue[1], maskGreen[1], maskRed[1], 0.0f),
                               _mm_setr_ps (maskBlue[2], maskGreen[2], maskRed[2], 0.0f) };
     const __m128 bias = _mm_setr_ps (biasBlue, biasGreen, biasRed, 0.0f);
+
+    // The same mask for four pixels side by side starting at a column of each phase x % 3:
+    // [phase][blue, green, red], one lane per pixel.
+    __m128 laneMasks[3][3];
+    for (int phase = 0; phase < 3; ++phase)
+    {
+        const auto lanes = [phase] (const float (&mask)[3])
+        {
+            return _mm_setr_ps (mask[phase % 3], mask[(phase + 1) % 3], mask[(phase + 2) % 3], mask[(phase + 3) % 3]);
+        };
+        laneMasks[phase][0] = lanes (maskBlue);
+        laneMasks[phase][1] = lanes (maskGreen);
+        laneMasks[phase][2] = lanes (maskRed);
+    }
 #endif
 
     for (int y = 0; y < height; ++y)
@@ -372,11 +386,10 @@ void Tube::drawToScreen (float brightness)
         const float* gain = screenMaps.gain.data() + rowStart;
         const float* glare = screenMaps.glare.data() + rowStart;
         juce::uint32* out = outputRow (target, y);
-        int m = 0;
-
-        for (int x = 0; x < width; ++x, m = (m == 2 ? 0 : m + 1))
+        const auto shadeOne = [&] (int x)
         {
             const int t = sourceIndex[x];
+            const int m = x % 3;
 
             if (t >= 0)
             {
@@ -399,7 +412,53 @@ void Tube::drawToScreen (float brightness)
             {
                 out[x] = (bezel != nullptr ? bezel[rowStart + (size_t) x] : bezelColour) | 0xff000000u;
             }
+        };
+
+        int x = 0;
+
+#if defined(__SSE2__) || defined(_M_X64)
+        // Four neighbouring picture pixels at a time, channel by channel: their light vectors
+        // are turned into one vector per channel, so each lane is one pixel.
+        for (; x + 4 <= width; x += 4)
+        {
+            const __m128i indices = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (sourceIndex + x));
+
+            if (_mm_movemask_ps (_mm_castsi128_ps (indices)) != 0)
+            {
+                for (int i = 0; i < 4; ++i)
+                    shadeOne (x + i);
+                continue;
+            }
+
+            __m128 blue = _mm_loadu_ps (light + (size_t) sourceIndex[x] * 4);
+            __m128 green = _mm_loadu_ps (light + (size_t) sourceIndex[x + 1] * 4);
+            __m128 red = _mm_loadu_ps (light + (size_t) sourceIndex[x + 2] * 4);
+            __m128 unused = _mm_loadu_ps (light + (size_t) sourceIndex[x + 3] * 4);
+            _MM_TRANSPOSE4_PS (blue, green, red, unused);
+
+            const int phase = x % 3;
+            const __m128 k = _mm_mul_ps (_mm_set1_ps (brightness), _mm_loadu_ps (gain + x));
+            const __m128 glow = _mm_loadu_ps (glare + x);
+            const __m128 zero = _mm_setzero_ps();
+            const __m128 top = _mm_set1_ps (255.0f);
+
+            const auto shadeChannel = [&] (__m128 value, __m128 mask, float channelBias)
+            {
+                __m128 v = _mm_add_ps (_mm_add_ps (_mm_mul_ps (_mm_mul_ps (k, value), mask), _mm_set1_ps (channelBias)), glow);
+                return _mm_cvttps_epi32 (_mm_min_ps (_mm_max_ps (v, zero), top));
+            };
+
+            const __m128i b = shadeChannel (blue, laneMasks[phase][0], biasBlue);
+            const __m128i g = shadeChannel (green, laneMasks[phase][1], biasGreen);
+            const __m128i r = shadeChannel (red, laneMasks[phase][2], biasRed);
+            const __m128i pixels = _mm_or_si128 (_mm_or_si128 (b, _mm_slli_epi32 (g, 8)),
+                                                 _mm_or_si128 (_mm_slli_epi32 (r, 16), _mm_set1_epi32 ((int) 0xff000000u)));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + x), pixels);
         }
+#endif
+
+        for (; x < width; ++x)
+            shadeOne (x);
     }
 }
 
