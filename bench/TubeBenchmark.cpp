@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -141,7 +142,10 @@ void displayPass (benchmark::State& state)
 
 void sizes (benchmark::internal::Benchmark* b)
 {
-    b->Args ({ 644, 483 })->Args ({ 1024, 768 })->Unit (benchmark::kMillisecond)->UseRealTime();
+    // The minimum of the repetitions beside the median: on a shared machine it is the figure
+    // least disturbed by other work.
+    b->Args ({ 644, 483 })->Args ({ 1024, 768 })->Unit (benchmark::kMillisecond)->UseRealTime()
+        ->ComputeStatistics ("min", [] (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); });
 }
 } // namespace
 

@@ -150,6 +150,7 @@ private:
 
     std::vector<float> bloom;      // 160 x 120 cells x (blue, green, red)
     std::vector<float> bloomTemp;  // blur intermediate
+    std::vector<float> pictureLight; // 640 x 480 x (blue, green, red, unused): picture plus weighted bloom, per display pass
 
     std::vector<float> workLeft, workRight; // newest samples fetched for the current frame
     std::vector<float> heldLeft, heldRight; // the HOLD snapshot

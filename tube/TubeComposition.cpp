@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 // Channel U's picture is dimmed as a whole, captions included.
@@ -94,11 +98,24 @@ void Tube::composeFrame()
 
     for (int y = 0; y < pictureHeight; ++y)
     {
-        const auto* a = beam.getLinePointer (y);
-        const auto* b = grid.getLinePointer (y);
-        auto* o = out.getLinePointer (y);
+        const juce::uint8* a = beam.getLinePointer (y);
+        const juce::uint8* b = grid.getLinePointer (y);
+        juce::uint8* o = out.getLinePointer (y);
+        int i = 0;
 
-        for (int i = 0; i < pictureWidth * 4; i += 4)
+#if defined(__SSE2__) || defined(_M_X64)
+        // Byte-wise saturating adds, sixteen bytes (four pixels) at a time; alpha forced to 255.
+        const __m128i alpha = _mm_set1_epi32 ((int) 0xff000000u);
+
+        for (; i + 16 <= pictureWidth * 4; i += 16)
+        {
+            const __m128i sum = _mm_adds_epu8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (a + i)),
+                                               _mm_loadu_si128 (reinterpret_cast<const __m128i*> (b + i)));
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (o + i), _mm_or_si128 (sum, alpha));
+        }
+#endif
+
+        for (; i < pictureWidth * 4; i += 4)
         {
             o[i + 0] = (juce::uint8) std::min (a[i + 0] + b[i + 0], 255);
             o[i + 1] = (juce::uint8) std::min (a[i + 1] + b[i + 1], 255);

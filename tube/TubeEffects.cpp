@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+#endif
+
 namespace
 {
 /** Copies scratch rows onto the picture moved by (dx, dy) whole pixels, as drawing the opaque
@@ -52,8 +56,28 @@ void Tube::addNoise (float amount)
     {
         const juce::uint8* n = noise.getLinePointer (y / 4);
         juce::uint8* p = pixels.getLinePointer (y);
+        int x = 0;
 
-        for (int x = 0; x < pictureWidth; ++x, p += 4)
+#if defined(__SSE2__) || defined(_M_X64)
+        // Four pixels (one noise block wide) at a time in 16-bit lanes: c x n + k x b stays
+        // below 65536 because c + k = 256. Alpha bytes are put back untouched.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i keep = _mm_set1_epi16 ((short) k);
+        const __m128i alphaBytes = _mm_set1_epi32 ((int) 0xff000000u);
+
+        for (; x < pictureWidth; x += 4)
+        {
+            auto* block = reinterpret_cast<__m128i*> (p + x * 4);
+            const __m128i original = _mm_loadu_si128 (block);
+            const __m128i snow = _mm_set1_epi16 ((short) (c * n[(x / 4) * 4]));
+            const __m128i low = _mm_srli_epi16 (_mm_add_epi16 (snow, _mm_mullo_epi16 (_mm_unpacklo_epi8 (original, zero), keep)), 8);
+            const __m128i high = _mm_srli_epi16 (_mm_add_epi16 (snow, _mm_mullo_epi16 (_mm_unpackhi_epi8 (original, zero), keep)), 8);
+            const __m128i mixed = _mm_packus_epi16 (low, high);
+            _mm_storeu_si128 (block, _mm_or_si128 (_mm_andnot_si128 (alphaBytes, mixed), _mm_and_si128 (alphaBytes, original)));
+        }
+#endif
+
+        for (p += x * 4; x < pictureWidth; ++x, p += 4)
         {
             const int snow = c * n[(x / 4) * 4];
             p[0] = (juce::uint8) ((snow + k * p[0]) >> 8);

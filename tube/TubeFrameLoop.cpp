@@ -53,6 +53,7 @@ Tube::Tube (MarvistrelProcessor& processorToShow)
       noiseImage (makePicture (bloomWidth, bloomHeight)),
       bloom ((size_t) bloomWidth * bloomHeight * 3, 0.0f),
       bloomTemp ((size_t) bloomWidth * bloomHeight * 3, 0.0f),
+      pictureLight ((size_t) pictureWidth * pictureHeight * 4, 0.0f),
       workLeft ((size_t) sampleCapacity, 0.0f),
       workRight ((size_t) sampleCapacity, 0.0f),
       heldLeft ((size_t) sampleCapacity, 0.0f),

@@ -36,6 +36,7 @@ struct TubeTestAccess
     TUBE_MEMBER (screenMaps)
     TUBE_MEMBER (bloom)
     TUBE_MEMBER (bloomTemp)
+    TUBE_MEMBER (pictureLight)
     TUBE_MEMBER (workLeft)
     TUBE_MEMBER (workRight)
     TUBE_MEMBER (heldLeft)

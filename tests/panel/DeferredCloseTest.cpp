@@ -179,3 +179,17 @@ TEST (PopOut, ClosingThePanelWithTheWindowOpenDeletesItAndLeavesQueuedClosesHarm
     EXPECT_EQ (window, nullptr);
     runPostedMessages();
 }
+
+TEST_F (AboutOverlay, ThePointerTurnsIntoAHandOverTheZonesOfThePanelOnly)
+{
+    panel.mouseMove (mouseEvent (panel, overTitle));
+    EXPECT_EQ (panel.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+
+    panel.mouseMove (mouseEvent (panel.tube, overTitle)); // the tube's own coordinates
+    EXPECT_EQ (panel.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+
+    panel.mouseMove (mouseEvent (panel, overWordmark));
+    EXPECT_EQ (panel.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    panel.mouseMove (mouseEvent (panel, { 300.0f, 300.0f }));
+    EXPECT_EQ (panel.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+}

@@ -46,3 +46,16 @@ TEST (KnobReadout, AHostChangeShowsNoReadout)
     EXPECT_TRUE (TubeTestAccess::readout (panel.tube).isEmpty());
     EXPECT_EQ (TubeTestAccess::readoutTime (panel.tube), 0.0);
 }
+
+TEST (KnobReadout, ThePopOutScreenShowsNone)
+{
+    MarvistrelProcessor processor;
+    MarvistrelContent panel (processor, noPictures());
+    panel.popOut = std::make_unique<MarviWindow> (processor, panel);
+
+    panel.brightKnob.setIndex (6, true);
+    EXPECT_TRUE (TubeTestAccess::readout (panel.tube).startsWith ("Bright "));
+    // Read only; the accessor just needs a non-const tube.
+    auto& popOutTube = const_cast<Tube&> (panel.popOut->getPicture().getTube());
+    EXPECT_TRUE (TubeTestAccess::readout (popOutTube).isEmpty());
+}

@@ -61,6 +61,17 @@ TEST_F (Editor, ItOpensAtTheStoredZoomAndEachOpeningBuildsAFreshPanel)
     EXPECT_NE (&panelOf (*second), nullptr);
 }
 
+TEST_F (Editor, WithNothingStoredItOpensAtPointNine)
+{
+    // The test display (Xvfb's 1280 x 1024) has room for 0.9. The size chosen to fit a display is
+    // not stored; without any display nothing is fitted and the first size is stored as usual.
+    const auto hasDisplay = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+    auto editor = std::make_unique<MarvistrelEditor> (processor);
+    EXPECT_EQ (editor->getWidth(), 684);
+    EXPECT_EQ (editor->getHeight(), 612);
+    EXPECT_EQ (settings->store().containsKey ("zoom.Marvistrel"), ! hasDisplay);
+}
+
 TEST_F (Editor, ClosingItDeletesTheAboutOverlayAndThePopOutWithThePanel)
 {
     auto editor = std::make_unique<MarvistrelEditor> (processor);

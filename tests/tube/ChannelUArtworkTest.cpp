@@ -47,6 +47,17 @@ int largestDifference (const juce::Image& sheet, int frame, const juce::Image& s
     return largest;
 }
 
+/** Bounds of the pixels in which two sheet frames differ (empty when they are the same). */
+juce::Rectangle<int> differingArea (const juce::Image& sheet, int frameA, int frameB)
+{
+    juce::Rectangle<int> area;
+    for (int y = 0; y < frameHeight; ++y)
+        for (int x = 0; x < frameWidth; ++x)
+            if (sheet.getPixelAt (x, frameHeight * frameA + y) != sheet.getPixelAt (x, frameHeight * frameB + y))
+                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
+    return area;
+}
+
 float averageBrightness (const juce::Image& image, juce::Rectangle<int> area)
 {
     double sum = 0.0;
@@ -93,6 +104,24 @@ TEST (ChannelUArtwork, RestPoseRegistersWithTheSceneAndEveryOtherPoseDiffers)
     for (int frame = 0; frame < frames; ++frame)
         if (frame != 16)
             EXPECT_GT (largestDifference (pictures.sheet, frame, pictures.scene), 40) << "frame " << frame;
+}
+
+TEST (ChannelUArtwork, EachPoseChangesOnlyItsOwnPart)
+{
+    // Frame coordinates (216 x 232, the scene's region at (8, 43)): the eyes, the antenna bulb,
+    // the chalk arm on the right, the head as a whole.
+    const auto& sheet = testPictures().sheet;
+    ASSERT_TRUE (sheet.isValid());
+    struct Case { int frame; const char* part; juce::Rectangle<int> allowed; };
+    const Case cases[] = { { 17, "eyes", { 50, 68, 80, 36 } }, { 18, "bulb", { 64, 0, 56, 42 } },
+                           { 20, "chalk arm", { 140, 90, 76, 142 } }, { 0, "head", { 10, 0, 180, 165 } },
+                           { 32, "head", { 10, 0, 180, 165 } } };
+    for (const auto& c : cases)
+    {
+        const auto changed = differingArea (sheet, c.frame, 16);
+        EXPECT_FALSE (changed.isEmpty()) << c.part;
+        EXPECT_TRUE (c.allowed.contains (changed)) << "frame " << c.frame << " (" << c.part << ") changes " << changed.toString();
+    }
 }
 
 TEST (ChannelUArtwork, ChestScreenIsDarkAndTheCupSitsUnderTheSteam)

@@ -111,6 +111,33 @@ TEST (TubeEffects, HalfSnowMixesPictureAndNoise)
     EXPECT_EQ (at (f.picture(), 41, 42).getGreen(), (128 * n + 128 * 200) >> 8);
 }
 
+TEST (TubeEffects, PartialSnowMixesEveryPixelByTheFormulaAndKeepsAlpha)
+{
+    EffectsFixture f;
+    juce::Random random (5);
+    {
+        juce::Image::BitmapData data (f.picture(), juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                for (int byte = 0; byte < 4; ++byte)
+                    data.getPixelPointer (x, y)[byte] = (juce::uint8) random.nextInt (256);
+    }
+    const auto before = f.picture().createCopy();
+    TA::addNoise (f.t(), 0.37f);
+
+    const int c = (int) (0.37f * 256.0f), k = 256 - c;
+    const juce::Image::BitmapData was (before, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData now (f.picture(), juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+        {
+            const int n = noiseAt (f.t(), x / 4, y / 4);
+            for (int byte = 0; byte < 3; ++byte)
+                ASSERT_EQ (now.getPixelPointer (x, y)[byte], (c * n + k * was.getPixelPointer (x, y)[byte]) >> 8) << x << "," << y;
+            ASSERT_EQ (now.getPixelPointer (x, y)[3], was.getPixelPointer (x, y)[3]);
+        }
+}
+
 struct RollCase
 {
     int offset;

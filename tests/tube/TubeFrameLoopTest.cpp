@@ -381,3 +381,39 @@ INSTANTIATE_TEST_SUITE_P (Cases, TubeTimerPeriod,
                                              PeriodCase { "1 ms returns to fast", 33, 1.0, 40, 16 }));
 
 } // namespace
+
+namespace
+{
+TEST (TubePaint, FillsBlackWithoutOutputAndCopiesTheOutputOtherwise)
+{
+    TubeFixture f;
+    juce::Image canvas (juce::Image::ARGB, 40, 30, true);
+    {
+        juce::Graphics g (canvas);
+        f.t().paint (g);
+    }
+    EXPECT_EQ (canvas.getPixelAt (20, 15), juce::Colour (0xff000000));
+
+    f.t().setSize (40, 30);
+    TA::output (f.t()).clear ({ 0, 0, 40, 30 }, juce::Colour (0xff123456));
+    {
+        juce::Graphics g (canvas);
+        f.t().paint (g);
+    }
+    EXPECT_EQ (canvas.getPixelAt (0, 0), juce::Colour (0xff123456));
+    EXPECT_EQ (canvas.getPixelAt (39, 29), juce::Colour (0xff123456));
+}
+
+TEST (TubePaint, SetBackdropAndResizeRebuildTheOutput)
+{
+    TubeFixture f;
+    f.t().setSize (64, 48);
+    const auto first = TA::output (f.t());
+    EXPECT_EQ (first.getBounds(), juce::Rectangle<int> (64, 48));
+
+    juce::Image backdrop (juce::Image::ARGB, 64, 48, true);
+    f.t().setBackdrop (backdrop);
+    EXPECT_FALSE (TA::output (f.t()) == first); // always a new image
+    EXPECT_TRUE (TA::backdrop (f.t()) == backdrop);
+}
+} // namespace

@@ -321,3 +321,111 @@ INSTANTIATE_TEST_SUITE_P (Cases, TubeBloomWeight,
                                              BloomWeightCase { 7, 0, true, 0.1f }));
 
 } // namespace
+
+namespace
+{
+/** The display pass written pixel by pixel in the plainest form, to hold the fast one to. */
+juce::uint32 referencePixel (Tube& tube, int x, int y, float brightness, float bloomWeight, int shift)
+{
+    const auto& maps = TA::screenMaps (tube);
+    const int width = TA::output (tube).getWidth();
+    const auto i = (size_t) (y * width + x);
+    const int t = maps.sourceIndex[i];
+    const auto clampByte = [] (float v) { return (juce::uint32) (int) std::clamp (v, 0.0f, 255.0f); };
+
+    if (t == -2)
+        return (TA::bezelPixels (tube).empty() ? 0xff0a0a09u : TA::bezelPixels (tube)[i]) | 0xff000000u;
+
+    if (t == -1)
+    {
+        const auto grey = clampByte (maps.glare[i] * maps.gain[i]);
+        return 0xff000000u | grey << 16 | grey << 8 | grey;
+    }
+
+    const int row = t / 640, col = t % 640;
+    const auto& picture = TA::picture (tube);
+    const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
+    const float red = data.getPixelPointer (std::min (col + shift, 639), row)[2];
+    const float green = data.getPixelPointer (col, row)[1];
+    const float blue = data.getPixelPointer (std::max (col - shift, 0), row)[0];
+    const float* cell = TA::bloom (tube).data() + maps.bloomIndex[i] * 3;
+    const float k = brightness * maps.gain[i];
+    const float maskRed = x % 3 == 0 ? 1.04f : 0.98f;
+    const float maskGreen = x % 3 == 1 ? 1.04f : 0.98f;
+    const float maskBlue = x % 3 == 2 ? 1.04f : 0.98f;
+
+    return 0xff000000u
+         | clampByte (k * (red + bloomWeight * cell[2]) * maskRed + 2.5f + maps.glare[i]) << 16
+         | clampByte (k * (green + bloomWeight * cell[1]) * maskGreen + 5.0f + maps.glare[i]) << 8
+         | clampByte (k * (blue + bloomWeight * cell[0]) * maskBlue + 4.5f + maps.glare[i]);
+}
+
+struct ExactCase
+{
+    int width, height;
+    int focus, bright;
+    bool pictureMode;
+    float brightness;
+    bool backdrop;
+};
+
+class TubeDisplayPassExact : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P (TubeDisplayPassExact, EveryPixelIsWhatThePlainFormulaGives)
+{
+    const auto c = GetParam();
+    TubeFixture f;
+    f.t().setSize (c.width, c.height);
+    if (c.backdrop)
+    {
+        juce::Image backdrop (juce::Image::ARGB, c.width, c.height, true);
+        backdrop.clear (backdrop.getBounds(), juce::Colour (0xff6b4a2f));
+        f.t().setBackdrop (backdrop);
+    }
+    TubeFixture::set (f.processor.focusValue, (float) c.focus);
+    TubeFixture::set (f.processor.brightValue, (float) c.bright);
+    f.tick (0.0);
+    TA::pictureMode (f.t()) = c.pictureMode;
+
+    // Random light everywhere, bright streaks that saturate, and the bloom they make.
+    juce::Random random (99);
+    {
+        juce::Image::BitmapData data (TA::picture (f.t()), juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+            {
+                auto* p = data.getPixelPointer (x, y);
+                const bool hot = (y / 7) % 9 == 0;
+                p[0] = (juce::uint8) (hot ? 255 : random.nextInt (256));
+                p[1] = (juce::uint8) (hot ? 250 : random.nextInt (256));
+                p[2] = (juce::uint8) random.nextInt (256);
+                p[3] = 255;
+            }
+    }
+    TA::updateBloom (f.t());
+    TA::drawToScreen (f.t(), c.brightness);
+
+    const float focus = (float) c.focus / 7.0f;
+    const float weight = c.pictureMode ? 0.1f : (1.0f - 0.8f * focus) * ((float) c.bright / 7.0f * 0.9f + 0.35f);
+    const int shift = focus > 0.5f ? 0 : 1;
+    const juce::Image::BitmapData out (TA::output (f.t()), juce::Image::BitmapData::readOnly);
+
+    int mismatches = 0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+        {
+            const auto expected = referencePixel (f.t(), x, y, c.brightness, weight, shift);
+            const auto actual = *reinterpret_cast<const juce::uint32*> (out.getPixelPointer (x, y));
+            if (expected != actual && ++mismatches < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << std::hex << " expected " << expected << " got " << actual;
+        }
+    EXPECT_EQ (mismatches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, TubeDisplayPassExact,
+                          ::testing::Values (ExactCase { 644, 483, 4, 4, false, 0.985f, true },
+                                             ExactCase { 644, 483, 2, 7, false, 1.0f, false },
+                                             ExactCase { 1024, 768, 0, 0, false, 0.065f, true },
+                                             ExactCase { 333, 250, 7, 5, true, 0.97f, false },
+                                             ExactCase { 1024, 768, 3, 4, true, 0.99f, false }));
+} // namespace

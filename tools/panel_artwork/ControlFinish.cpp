@@ -120,16 +120,25 @@ void over (juce::Graphics& g, Kind kind, float width, float height, int state, i
                 const auto lit = state == 1;
                 if (lit)
                 {
-                    g.setGradientFill ({ juce::Colour (0x60ff3a2a), lamp.x, lamp.y, juce::Colour (0x00ff3a2a), lamp.x + 13.0f, lamp.y, true });
-                    g.fillEllipse (juce::Rectangle<float> (26.0f, 26.0f).withCentre (lamp));
-                    g.setGradientFill ({ juce::Colour (0xffffd0b0), lamp.x - 0.5f, lamp.y - 0.5f, juce::Colour (0x00ff3a2a), lamp.x + 3.5f, lamp.y, true });
+                    // Light spilling onto the panel around the bezel.
+                    g.setGradientFill ({ juce::Colour (0x70ff3a2a), lamp.x, lamp.y, juce::Colour (0x00ff3a2a), lamp.x + 15.0f, lamp.y, true });
+                    g.fillEllipse (juce::Rectangle<float> (30.0f, 30.0f).withCentre (lamp));
+                }
+                // The glass sits in a dark socket inside a polished bezel.
+                g.setColour (lit ? juce::Colour (0xff6a140c) : juce::Colour (0xff160807));
+                g.drawEllipse (juce::Rectangle<float> (8.8f, 8.8f).withCentre (lamp), 1.8f);
+                juce::ColourGradient chrome (juce::Colour (0xffe4e0d8), lamp.x - 5.0f, lamp.y - 5.0f, juce::Colour (0xff24221f), lamp.x + 5.0f,
+                                             lamp.y + 5.0f, false);
+                chrome.addColour (0.5, juce::Colour (0xff77736c));
+                g.setGradientFill (chrome);
+                g.drawEllipse (juce::Rectangle<float> (13.2f, 13.2f).withCentre (lamp), 3.2f);
+                g.setColour (juce::Colour (0x99000000));
+                g.drawEllipse (juce::Rectangle<float> (16.6f, 16.6f).withCentre (lamp), 0.5f);
+                if (lit)
+                {
+                    g.setGradientFill ({ juce::Colour (0xffffe0c8), lamp.x - 0.6f, lamp.y - 0.6f, juce::Colour (0x00ff3a2a), lamp.x + 3.5f, lamp.y, true });
                     g.fillEllipse (juce::Rectangle<float> (7.0f, 7.0f).withCentre (lamp));
                 }
-                // Bezel ring and the glass dome's reflection.
-                g.setColour (juce::Colour (0xff8a857c));
-                g.drawEllipse (juce::Rectangle<float> (8.6f, 8.6f).withCentre (lamp), 0.9f);
-                g.setColour (juce::Colour (0x66000000));
-                g.drawEllipse (juce::Rectangle<float> (10.2f, 10.2f).withCentre (lamp), 0.5f);
                 glint (g, lamp.translated (-1.2f, -1.4f), 1.6f, 1.0f, 0.85f);
             }
             juce::ignoreUnused (states);

@@ -105,8 +105,39 @@ void drawFinishedCabinet (juce::Graphics& g, float scale, const juce::Image& wor
     const juce::Rectangle<float> whole (0, 0, w, h);
 
     // Walnut case, varnished: the light from above, a soft sheen across the top.
+    // Rails across the top and bottom, stiles up the sides with their grain running upright,
+    // mitred into the corners around the face.
     g.setFillType (texture (materials::walnut (pw, ph), scale));
     g.fillPath (rounded (whole, 18.0f));
+    {
+        const auto upright = juce::FillType (materials::walnut (ph, pw),
+                                             juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi)
+                                                 .translated ((float) pw, 0.0f)
+                                                 .scaled (1.0f / scale));
+        const auto inner = C.expanded (4.0f);
+        for (const auto side : { 0, 1 })
+        {
+            const auto edge = side == 0 ? 0.0f : w;
+            const auto x = side == 0 ? inner.getX() : inner.getRight();
+            juce::Path stile;
+            stile.startNewSubPath (edge, 0.0f);
+            stile.lineTo (x, inner.getY());
+            stile.lineTo (x, inner.getBottom());
+            stile.lineTo (edge, h);
+            stile.closeSubPath();
+            juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (rounded (whole, 18.0f));
+            g.setFillType (upright);
+            g.fillPath (stile);
+            // The mitre joints: a fine dark seam with a lit edge beside it.
+            g.setColour (juce::Colour (0x8c000000));
+            g.drawLine (edge, 0.0f, x, inner.getY(), 0.5f);
+            g.drawLine (edge, h, x, inner.getBottom(), 0.5f);
+            g.setColour (juce::Colour (0x18ffe6c8));
+            g.drawLine (edge, 0.6f, x, inner.getY() + 0.6f, 0.4f);
+            g.drawLine (edge, h - 0.6f, x, inner.getBottom() - 0.6f, 0.4f);
+        }
+    }
     {
         juce::ColourGradient light (juce::Colour (0x30fff2dc), 0, 0, juce::Colour (0x50000000), 0, h, false);
         light.addColour (0.08, juce::Colour (0x10fff2dc));

@@ -104,7 +104,7 @@ int main (int argc, char** argv)
         g.addTransform (juce::AffineTransform::scale ((float) scale));
         drawFinishedCabinet (g, (float) scale, MarvistrelContent::makeWordmarkBadge (19 * scale), MarvistrelContent::makeTitleTypeface());
     }
-    materials::addGrain (cabinet, 3, 5u);
+    materials::addGrain (cabinet, 2, 5u);
 
     auto background = cabinet.createCopy();
     bool ok = true;

@@ -89,8 +89,9 @@ const bool registered = addPictureScenes ({
           r.play (signals::sine (440.0));
           settle (r);
           r.set ("hold", 1.0f);
+          r.ticks (1);
           r.play (signals::complexWave (130.0));
-          r.ticks (30);
+          r.ticks (35); // "HOLD" blinks: shown 0.7 s of every second of the clock
           r.snapshot();
       } },
     { "channel-1", "trace colour of channel 1", [] (SceneRun& r) { channelColour (r, 0); } },
