@@ -78,7 +78,8 @@ int main (int argc, char** argv)
             ConsoleReporter::ReportRuns (runs);
             for (auto& r : runs)
             {
-                if (r.run_type != Run::RT_Iteration)
+                // With repetitions, compare the medians; otherwise the single runs.
+                if (r.run_type == Run::RT_Aggregate ? r.aggregate_name != "median" : r.repetitions > 1)
                     continue;
                 const auto perIteration = r.GetAdjustedRealTime();
                 if (r.benchmark_name().rfind ("AudioCallback", 0) == 0)

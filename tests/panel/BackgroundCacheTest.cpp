@@ -87,3 +87,30 @@ TEST (BackgroundCacheWithoutPicture, TheVectorCabinetNeedsNoCopies)
     paintPanel (panel, 0.9f);
     EXPECT_TRUE (panel.backgroundCache.empty());
 }
+
+TEST (BackgroundCacheFinePrint, ShrinkingKeepsEveryPixelOfThePictureIn)
+{
+    // Hairlines one picture pixel wide, every third column: at zoom 1 each panel pixel covers one
+    // of them, so every copy pixel must come out a third lit. Sampling only the nearest 2 x 2
+    // source pixels would miss the hairlines altogether (or catch them whole).
+    auto table = noPictures();
+    table.background = patternImage (2280, 2040, [] (int x, int) { return x % 3 == 0 ? juce::Colours::white : juce::Colours::black; });
+
+    MarvistrelProcessor processor;
+    MarvistrelContent panel (processor, table);
+    const auto& copy = panel.backgroundCache[760];
+    ASSERT_EQ (copy.getWidth(), 760);
+
+    double sum = 0.0;
+    int darkest = 255, brightest = 0;
+    for (int x = 8; x < 752; ++x)
+    {
+        const int level = copy.getPixelAt (x, 300).getGreen();
+        sum += level;
+        darkest = std::min (darkest, level);
+        brightest = std::max (brightest, level);
+    }
+    EXPECT_NEAR (sum / 744.0, 85.0, 10.0);
+    EXPECT_GT (darkest, 30);
+    EXPECT_LT (brightest, 170);
+}
