@@ -104,6 +104,14 @@ void MarvistrelContent::resized()
 
 void MarvistrelContent::paint (juce::Graphics& g)
 {
+    // On screen the opaque tube repaints its whole area every frame, and scaled by the editor its
+    // edges fall between device pixels, so each of its frames would repaint the cabinet under it
+    // too. Only the device pixels it covers in full are left out. A paint that lies wholly within
+    // the screen is the backdrop being rendered (on screen the tube hides such an area from the
+    // panel's paint altogether): that one, like any paint off screen, holds the whole cabinet.
+    if (getPeer() != nullptr && tube.isVisible() && tube.isOpaque() && ! screenBounds.contains (g.getClipBounds()))
+        g.excludeClipRegion (screenBounds);
+
     if (pictures.background.isValid())
         paintBackgroundPicture (g, pictures.background);
     else

@@ -9,6 +9,11 @@
 */
 struct ScreenMaps
 {
+    static constexpr int glassOnly = -1;
+    static constexpr int outsideScreen = -2;
+    /** Colour of the pixels outside the screen when there is no backdrop. */
+    static constexpr unsigned int bezelColour = 0xff0a0a09;
+
     /** Picture pixel shown here (sy * 640 + sx), -1 for glass without picture, -2 outside the screen. */
     std::vector<int> sourceIndex;
     /** Bloom cell of that picture pixel, (sy / 4) * 160 + sx / 4; 0 where sourceIndex is negative. */

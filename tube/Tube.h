@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tube/OutputLayout.h"
 #include "tube/ScreenMaps.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,7 +69,7 @@ private:
     void adaptTimerPeriod (double costMs);
 
     //==============================================================================================
-    // Screen geometry and display pass (TubeScreen.cpp)
+    // Screen geometry and display pass (TubeScreen.cpp, TubeDisplayPass.cpp)
 
     void updateBloom();
     void drawToScreen (float brightness);
@@ -141,16 +142,19 @@ private:
     juce::Image graticule;   // 640 x 480: grid in the channel's colours
     juce::Image scratch;     // 640 x 480: working copy for roll, tear, collapse and reception
     juce::Image noiseImage;  // 160 x 120: snow bytes in the blue byte
-    juce::Image output;      // component size: what paint draws; null until a positive size
+    juce::Image output;      // what paint draws, sized by outputLayout; null until a positive size
     juce::Image testCard;    // 640 x 480 once channel U has shown
     juce::Image backdrop;    // the panel behind the screen, used only at exactly the tube's size
 
     std::vector<juce::uint32> bezelPixels; // empty, or one backdrop colour per output pixel
     ScreenMaps screenMaps;
+    OutputLayout outputLayout; // size of the output and where its pixels sit on the tube
+    float displayScale = 1.0f; // device pixels per unit where the tube was last painted
 
     std::vector<float> bloom;      // 160 x 120 cells x (blue, green, red)
     std::vector<float> bloomTemp;  // blur intermediate
-    std::vector<float> pictureLight; // 640 x 480 x (blue, green, red, unused): picture plus weighted bloom, per display pass
+    std::vector<float> weightedBloom;         // 160 x 120 cells x (blue, green, red, unused): bloom times its weight, per display pass
+    std::vector<juce::uint32> fringedPicture; // 640 x 480: the picture as the display pass reads it when out of focus
 
     std::vector<float> workLeft, workRight; // newest samples fetched for the current frame
     std::vector<float> heldLeft, heldRight; // the HOLD snapshot

@@ -53,7 +53,8 @@ Tube::Tube (MarvistrelProcessor& processorToShow)
       noiseImage (makePicture (bloomWidth, bloomHeight)),
       bloom ((size_t) bloomWidth * bloomHeight * 3, 0.0f),
       bloomTemp ((size_t) bloomWidth * bloomHeight * 3, 0.0f),
-      pictureLight ((size_t) pictureWidth * pictureHeight * 4, 0.0f),
+      weightedBloom ((size_t) bloomWidth * bloomHeight * 4, 0.0f),
+      fringedPicture ((size_t) pictureWidth * pictureHeight, 0u),
       workLeft ((size_t) sampleCapacity, 0.0f),
       workRight ((size_t) sampleCapacity, 0.0f),
       heldLeft ((size_t) sampleCapacity, 0.0f),
@@ -102,8 +103,28 @@ void Tube::paint (juce::Graphics& g)
         return;
     }
 
-    if (! g.getClipBounds().isEmpty())
+    if (g.getClipBounds().isEmpty())
+        return;
+
+    // The next tick makes the output at the size this context shows it at (see OutputLayout).
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    displayScale = scale;
+
+    if (outputLayout.isLogical())
+    {
         g.drawImageAt (output, 0, 0);
+        return;
+    }
+
+    // Made for this scale, the output lands on whole device pixels: a plain copy, no resampling.
+    // The output is opaque, so replacing the pixels under it gives what blending over them would.
+    if (outputLayout.landsOneToOne (scale))
+    {
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.setImageBlendMode (juce::BlendMode::source);
+    }
+
+    g.drawImageTransformed (output, outputLayout.toTube());
 }
 
 void Tube::resized()
@@ -137,6 +158,11 @@ void Tube::tick (double nowMs)
 
     syncParameters();
     advance (dt);
+
+    const auto layout = OutputLayout::forScale (getWidth(), getHeight(), displayScale);
+    if (output.isValid() && (layout.width != output.getWidth() || layout.height != output.getHeight()))
+        rebuildScreenMaps();
+
     renderFrame();
     repaint();
 }

@@ -1,4 +1,5 @@
 #include "TubeFixture.h"
+#include "tube/DisplayPassVectors.h"
 
 #include <gtest/gtest.h>
 
@@ -367,6 +368,8 @@ struct ExactCase
     bool pictureMode;
     float brightness;
     bool backdrop;
+    float displayScale = 1.0f; // shown scaled: the output is made at the physical size
+    bool eightLanes = true;
 };
 
 class TubeDisplayPassExact : public ::testing::TestWithParam<ExactCase> {};
@@ -375,6 +378,7 @@ TEST_P (TubeDisplayPassExact, EveryPixelIsWhatThePlainFormulaGives)
 {
     const auto c = GetParam();
     TubeFixture f;
+    TA::displayScale (f.t()) = c.displayScale;
     f.t().setSize (c.width, c.height);
     if (c.backdrop)
     {
@@ -403,7 +407,9 @@ TEST_P (TubeDisplayPassExact, EveryPixelIsWhatThePlainFormulaGives)
             }
     }
     TA::updateBloom (f.t());
+    displaypass::allowEightLanes = c.eightLanes;
     TA::drawToScreen (f.t(), c.brightness);
+    displaypass::allowEightLanes = true;
 
     const float focus = (float) c.focus / 7.0f;
     const float weight = c.pictureMode ? 0.1f : (1.0f - 0.8f * focus) * ((float) c.bright / 7.0f * 0.9f + 0.35f);
@@ -411,8 +417,9 @@ TEST_P (TubeDisplayPassExact, EveryPixelIsWhatThePlainFormulaGives)
     const juce::Image::BitmapData out (TA::output (f.t()), juce::Image::BitmapData::readOnly);
 
     int mismatches = 0;
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x)
+    ASSERT_EQ (TA::output (f.t()).getBounds(), juce::Rectangle<int> (TA::outputLayout (f.t()).width, TA::outputLayout (f.t()).height));
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
         {
             const auto expected = referencePixel (f.t(), x, y, c.brightness, weight, shift);
             const auto actual = *reinterpret_cast<const juce::uint32*> (out.getPixelPointer (x, y));
@@ -427,5 +434,10 @@ INSTANTIATE_TEST_SUITE_P (Cases, TubeDisplayPassExact,
                                              ExactCase { 644, 483, 2, 7, false, 1.0f, false },
                                              ExactCase { 1024, 768, 0, 0, false, 0.065f, true },
                                              ExactCase { 333, 250, 7, 5, true, 0.97f, false },
-                                             ExactCase { 1024, 768, 3, 4, true, 0.99f, false }));
+                                             ExactCase { 1024, 768, 3, 4, true, 0.99f, false },
+                                             ExactCase { 644, 483, 4, 4, false, 0.985f, true, 0.9f },
+                                             ExactCase { 644, 483, 2, 6, false, 1.0f, true, 1.25f },
+                                             ExactCase { 644, 483, 4, 4, false, 0.985f, true, 1.0f, false },
+                                             ExactCase { 333, 250, 1, 7, false, 0.97f, true, 0.9f, false },
+                                             ExactCase { 1024, 768, 3, 4, true, 0.99f, false, 1.0f, false }));
 } // namespace
