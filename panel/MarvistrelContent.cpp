@@ -46,7 +46,7 @@ MarvistrelContent::MarvistrelContent (MarvistrelProcessor& p, const PanelPicture
 
     // Strips only go with the background picture: a control drawn from a photograph on a vector
     // cabinet (or the reverse) would look pasted on.
-    if (pictures.background.isValid())
+    if (pictures.hasBackground())
     {
         const std::array<controls::Pictured*, 8> pictured { &powerLever, &sizeKnob, &sweepKnob, &brightKnob,
                                                             &focusKnob, &holdLever, &channelDial, &displaySwitch };
@@ -97,20 +97,20 @@ void MarvistrelContent::resized()
     const auto bounds = fallbackControlBounds();
     const std::array<juce::Component*, 8> placed { &powerLever, &sizeKnob, &sweepKnob, &brightKnob,
                                                    &focusKnob, &holdLever, &channelDial, &displaySwitch };
-    const auto fromPictures = pictures.background.isValid();
+    const auto fromPictures = pictures.hasBackground();
     for (size_t i = 0; i < placed.size(); ++i)
         placed[i]->setBounds (fromPictures ? pictures.strips[i].bounds : bounds[i]);
 }
 
 void MarvistrelContent::paint (juce::Graphics& g)
 {
-    if (pictures.background.isValid())
-        paintBackgroundPicture (g, pictures.background);
+    if (pictures.hasBackground())
+        paintBackgroundPicture (g);
     else
         drawCabinet (g, getLocalBounds(), wordmark, titleTypeface);
 }
 
-void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g, const juce::Image& picture)
+void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g)
 {
     // Resampling 2280 x 2040 pixels is far too slow for every paint, so the picture is rescaled
     // once per physical size and then drawn one to one on device pixels.
@@ -127,6 +127,7 @@ void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g, const juce::I
         if (backgroundCache.size() > 3)
             backgroundCache.clear();
 
+        const auto picture = holdFullSizeBackground();
         auto copy = rescaledBackground (picture, pw, ph);
         entry = backgroundCache.insert_or_assign (pw, std::move (copy)).first;
     }
@@ -150,6 +151,26 @@ juce::Image MarvistrelContent::rescaledBackground (const juce::Image& picture, i
     while (image.getWidth() >= 2 * width && image.getHeight() >= 2 * height)
         image = image.rescaled (image.getWidth() / 2, image.getHeight() / 2, juce::Graphics::highResamplingQuality);
     return image.rescaled (width, height, juce::Graphics::highResamplingQuality);
+}
+
+juce::Image MarvistrelContent::holdFullSizeBackground()
+{
+    // Copies are made in bursts (opening, a resize drag, a move to another display) and the
+    // 18.6 MB picture is only needed during them: it is kept while new sizes keep coming and let
+    // go once none has come for a while, so an open editor does not carry it.
+    if (! fullSizeBackground.isValid())
+        fullSizeBackground = pictures.fullBackground();
+    fullSizeRelease.startTimer (fullSizeIdleMs);
+    return fullSizeBackground;
+}
+
+void MarvistrelContent::releaseFullSizeBackground()
+{
+    fullSizeRelease.stopTimer();
+    fullSizeBackground = {};
+    // The image cache would keep it for seconds more. This lets go only of what nobody holds;
+    // anything asked for again is simply decoded again.
+    juce::ImageCache::releaseUnusedImages();
 }
 
 void MarvistrelContent::mouseDoubleClick (const juce::MouseEvent& e)
