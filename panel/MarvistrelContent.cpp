@@ -168,9 +168,7 @@ void MarvistrelContent::releaseFullSizeBackground()
 {
     fullSizeRelease.stopTimer();
     fullSizeBackground = {};
-    // The image cache would keep it for seconds more. This lets go only of what nobody holds;
-    // anything asked for again is simply decoded again.
-    juce::ImageCache::releaseUnusedImages();
+    PanelPictures::releaseUnheldPictures();
 }
 
 void MarvistrelContent::mouseDoubleClick (const juce::MouseEvent& e)

@@ -45,6 +45,10 @@ struct PanelPictures
         no picture. Message thread. */
     juce::Image fullBackground() const;
 
+    /** Lets go of decoded pictures that no one holds any more (the whole-panel picture once no
+        panel holds it) and hands the freed memory back to the system. Message thread. */
+    static void releaseUnheldPictures();
+
     /** Finds an embedded resource's bytes by name; null (and any size) when there is none. */
     using ResourceLookup = std::function<const char* (const char* name, int& size)>;
 
