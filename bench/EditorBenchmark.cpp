@@ -83,7 +83,7 @@ void pictureTableDecode (benchmark::State& state)
 
         {
             const auto table = PanelPictures::load (lookup);
-            benchmark::DoNotOptimize (table.background.getWidth());
+            benchmark::DoNotOptimize (table.hasBackground());
         }
 
         state.PauseTiming();
