@@ -92,8 +92,6 @@ public:
 private:
     void renderWordmark();
     void paintBackgroundPicture (juce::Graphics& g, const juce::Image& picture);
-    /** The picture itself at its own size, else a high-quality copy at the given size. */
-    static juce::Image rescaledBackground (const juce::Image& picture, int width, int height);
 
     /** A close request for one of the panel's owned windows: deletes it on a later turn of the
         message loop, never inside the handler that asked, and not at all once the panel is gone. */
