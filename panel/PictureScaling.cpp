@@ -1,5 +1,6 @@
 #include "panel/PictureScaling.h"
 
+#include <array>
 #include <vector>
 
 namespace
@@ -35,7 +36,7 @@ juce::Image averaged (const juce::Image& picture, int width, int height)
     const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData target (result, juce::Image::BitmapData::writeOnly);
     const int stride = source.pixelStride;
-    jassert (target.pixelStride == stride);
+    jassert (target.pixelStride == stride && stride <= 4);
 
     const auto columns = coverage (picture.getWidth(), width);
     const auto rows = coverage (picture.getHeight(), height);
@@ -57,13 +58,16 @@ juce::Image averaged (const juce::Image& picture, int width, int height)
         for (int x = 0; x < width; ++x)
         {
             const auto& column = columns[(size_t) x];
-            for (int b = 0; b < stride; ++b)
+            std::array<float, 4> sum {};
+            const auto* pixel = line.data() + column.first * stride;
+            for (const auto weight : column.weights)
             {
-                float sum = 0.0f;
-                for (size_t k = 0; k < column.weights.size(); ++k)
-                    sum += column.weights[k] * line[(size_t) ((column.first + (int) k) * stride + b)];
-                out[x * stride + b] = (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (sum));
+                for (int b = 0; b < stride; ++b)
+                    sum[(size_t) b] += weight * pixel[b];
+                pixel += stride;
             }
+            for (int b = 0; b < stride; ++b)
+                out[x * stride + b] = (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (sum[(size_t) b]));
         }
     }
     return result;
