@@ -62,7 +62,9 @@ void drawDotText (juce::Graphics& g, const juce::String& text, float x, float y,
 {
     auto pen = x;
 
-    for (auto p = text.toUpperCase().getCharPointer(); ! p.isEmpty(); pen += 6.0f * dot)
+    // The upper-case copy must outlive the walk over its characters.
+    const auto upper = text.toUpperCase();
+    for (auto p = upper.getCharPointer(); ! p.isEmpty(); pen += 6.0f * dot)
     {
         if (auto* glyph = findDotGlyph (p.getAndAdvance()))
         {
