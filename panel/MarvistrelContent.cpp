@@ -1,5 +1,6 @@
 #include "panel/MarvistrelContent.h"
 
+#include "panel/PictureScaling.h"
 #include "processor/MarvistrelProcessor.h"
 #include "processor/ParameterSet.h"
 
@@ -128,7 +129,7 @@ void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g)
             backgroundCache.clear();
 
         const auto picture = holdFullSizeBackground();
-        auto copy = rescaledBackground (picture, pw, ph);
+        auto copy = shrinkSmoothly (picture, pw, ph);
         entry = backgroundCache.insert_or_assign (pw, std::move (copy)).first;
     }
 
@@ -139,18 +140,6 @@ void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g)
     const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
                                .getTransformToFit (image.getBounds().toFloat(), getLocalBounds().toFloat());
     g.drawImageTransformed (image, placement, false);
-}
-
-juce::Image MarvistrelContent::rescaledBackground (const juce::Image& picture, int width, int height)
-{
-    // JUCE's high-quality resampling blends the 2 x 2 source pixels nearest each target pixel, so
-    // shrinking by more than half skips source pixels and the fine print of the panel breaks up
-    // into jagged fragments. Halving first (an exact 2 x 2 average each time) keeps every pixel
-    // in, and the last step shrinks by less than half.
-    auto image = picture;
-    while (image.getWidth() >= 2 * width && image.getHeight() >= 2 * height)
-        image = image.rescaled (image.getWidth() / 2, image.getHeight() / 2, juce::Graphics::highResamplingQuality);
-    return image.rescaled (width, height, juce::Graphics::highResamplingQuality);
 }
 
 juce::Image MarvistrelContent::holdFullSizeBackground()

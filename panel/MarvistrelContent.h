@@ -99,8 +99,6 @@ private:
     void paintBackgroundPicture (juce::Graphics& g);
     juce::Image holdFullSizeBackground();
     void releaseFullSizeBackground();
-    /** The picture itself at its own size, else a high-quality copy at the given size. */
-    static juce::Image rescaledBackground (const juce::Image& picture, int width, int height);
 
     /** A close request for one of the panel's owned windows: deletes it on a later turn of the
         message loop, never inside the handler that asked, and not at all once the panel is gone. */

@@ -42,7 +42,8 @@ juce::Image drawn (const controls::PictureStrip& strip, int index, int w, int h,
 {
     juce::Image image (juce::Image::ARGB, w, h, true);
     juce::Graphics g (image);
-    controls::Pictured::drawFrame (strip, g, index, area);
+    controls::Pictured pictured;
+    pictured.drawFrame (strip, g, index, area);
     return image;
 }
 

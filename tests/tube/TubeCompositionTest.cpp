@@ -125,6 +125,36 @@ TEST (TubeRenderFrame, LitSetDrawsTheBlackLevelAndTheLitBezel)
     EXPECT_EQ (TA::graticuleChannel (f.t()), TA::channel (f.t()));
 }
 
+TEST (TubeRandomness, ASteadyTraceFrameDrawsOnlyTheFlicker)
+{
+    TubeFixture f;
+    f.t().setSize (200, 150);
+    f.ticks (60, 0.05);
+
+    TA::random (f.t()).setSeed (11);
+    f.tick();
+
+    juce::Random reference (11);
+    reference.nextFloat();
+    EXPECT_EQ (TA::random (f.t()).nextInt(), reference.nextInt());
+}
+
+TEST (TubeRandomness, ASwitchStartDrawsItsLengthThenTheFrameItsFlicker)
+{
+    TubeFixture f;
+    f.t().setSize (200, 150);
+    f.ticks (60, 0.05);
+
+    TA::random (f.t()).setSeed (12);
+    TubeFixture::set (f.processor.channelValue, 3.0f);
+    f.tick (0.01); // roll-in phase: no random draws of its own
+
+    juce::Random reference (12);
+    EXPECT_EQ (TA::longSwitch (f.t()), reference.nextBool());
+    reference.nextFloat();
+    EXPECT_EQ (TA::random (f.t()).nextInt(), reference.nextInt());
+}
+
 TEST (TubeRenderFrame, ComposeAddsBeamAndGridWithSaturation)
 {
     TubeFixture f;
