@@ -115,6 +115,28 @@ void panelPaint (benchmark::State& state, bool pictures, bool warm)
         panel.paint (g);
     }
 }
+
+// The first paint at a new size after the panel has let its whole-panel picture go: the
+// picture is decoded again before the copy is made (the cost of a zoom step after an idle spell).
+void panelPaintAfterRelease (benchmark::State& state)
+{
+    const auto zoom = (float) state.range (0) / 100.0f;
+    MarvistrelProcessor processor;
+    MarvistrelContent panel (processor, getPanelPictures());
+    auto image = paintTarget (zoom);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        panel.backgroundCache.clear();
+        panel.fullSizeBackground = {};
+        PanelPictures::releaseUnheldPictures();
+        state.ResumeTiming();
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (zoom));
+        panel.paint (g);
+    }
+}
+
 enum class StripCache { warm, cold, direct };
 
 void controlsPaint (benchmark::State& state, StripCache cache)
@@ -168,6 +190,7 @@ BENCHMARK (editorOpening)->Unit (benchmark::kMillisecond);
 BENCHMARK (pictureTableDecode)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (panelPaint, picturesWarm, true, true)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (panelPaint, picturesCold, true, false)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
+BENCHMARK (panelPaintAfterRelease)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (panelPaint, vector, false, true)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (controlsPaint, warm, StripCache::warm)->Arg (90)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (controlsPaint, cold, StripCache::cold)->Arg (90)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
