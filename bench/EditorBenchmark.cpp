@@ -8,6 +8,10 @@
 // process pays on top). Paint: the panel alone at zoom 1.0 and 1.6, with the background copy of
 // that size already cached (warm) or not (cold: the 2280 x 2040 picture is resampled), and the
 // vector cabinet for comparison.
+//
+// Controls: the eight controls' frames painted at a zoom from copies of the strips shrunk to that
+// size (warm), with the copies made first (cold, what a zoom change costs), and drawn straight
+// from the 3 x strips (direct, the way they were drawn before, which aliases below zoom 1.5).
 
 #include "kit/SettingsStore.h"
 #include "panel/MarvistrelContent.h"
@@ -83,7 +87,7 @@ void pictureTableDecode (benchmark::State& state)
 
         {
             const auto table = PanelPictures::load (lookup);
-            benchmark::DoNotOptimize (table.background.getWidth());
+            benchmark::DoNotOptimize (table.hasBackground());
         }
 
         state.PauseTiming();
@@ -111,6 +115,74 @@ void panelPaint (benchmark::State& state, bool pictures, bool warm)
         panel.paint (g);
     }
 }
+
+// The first paint at a new size after the panel has let its whole-panel picture go: the
+// picture is decoded again before the copy is made (the cost of a zoom step after an idle spell).
+void panelPaintAfterRelease (benchmark::State& state)
+{
+    const auto zoom = (float) state.range (0) / 100.0f;
+    MarvistrelProcessor processor;
+    MarvistrelContent panel (processor, getPanelPictures());
+    auto image = paintTarget (zoom);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        panel.backgroundCache.clear();
+        panel.fullSizeBackground = {};
+        PanelPictures::releaseUnheldPictures();
+        state.ResumeTiming();
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (zoom));
+        panel.paint (g);
+    }
+}
+
+enum class StripCache { warm, cold, direct };
+
+void controlsPaint (benchmark::State& state, StripCache cache)
+{
+    const auto zoom = (float) state.range (0) / 100.0f;
+    MarvistrelProcessor processor;
+    MarvistrelContent panel (processor, getPanelPictures());
+    const std::array<std::pair<juce::Component*, controls::Pictured*>, 8> placed {
+        { { &panel.powerLever, &panel.powerLever },     { &panel.sizeKnob, &panel.sizeKnob },
+          { &panel.sweepKnob, &panel.sweepKnob },       { &panel.brightKnob, &panel.brightKnob },
+          { &panel.focusKnob, &panel.focusKnob },       { &panel.holdLever, &panel.holdLever },
+          { &panel.channelDial, &panel.channelDial },   { &panel.displaySwitch, &panel.displaySwitch } }
+    };
+    auto image = paintTarget (zoom);
+    for (auto _ : state)
+    {
+        if (cache == StripCache::cold)
+        {
+            state.PauseTiming();
+            for (auto& [component, pictured] : placed)
+                pictured->scaled = {};
+            state.ResumeTiming();
+        }
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (zoom));
+        for (auto& [component, pictured] : placed)
+        {
+            if (pictured->strip == nullptr)
+                continue;
+            juce::Graphics::ScopedSaveState saved (g);
+            g.setOrigin (component->getPosition());
+            if (cache == StripCache::direct)
+            {
+                const auto& strip = *pictured->strip;
+                const int frameHeight = strip.image.getHeight() / strip.frames;
+                g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+                g.drawImage (strip.image, 0, 0, component->getWidth(), component->getHeight(),
+                             0, 0, strip.image.getWidth(), frameHeight, false);
+            }
+            else
+            {
+                component->paint (g);
+            }
+        }
+    }
+}
 } // namespace
 
 BENCHMARK (panelConstruction)->Unit (benchmark::kMillisecond);
@@ -118,7 +190,11 @@ BENCHMARK (editorOpening)->Unit (benchmark::kMillisecond);
 BENCHMARK (pictureTableDecode)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (panelPaint, picturesWarm, true, true)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (panelPaint, picturesCold, true, false)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
+BENCHMARK (panelPaintAfterRelease)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (panelPaint, vector, false, true)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (controlsPaint, warm, StripCache::warm)->Arg (90)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (controlsPaint, cold, StripCache::cold)->Arg (90)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (controlsPaint, direct, StripCache::direct)->Arg (90)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

@@ -30,23 +30,31 @@ const juce::Typeface::Ptr& displayTypeface()
 
 juce::Typeface::Ptr typeface (int kind)
 {
-    // Declared in this order so the first call builds all four, regular first; the runtime
-    // releases them in reverse at module exit.
-    static const juce::Typeface::Ptr regularFace =
-        fromEmbedded (BinaryData::InterRegular_ttf, BinaryData::InterRegular_ttfSize);
-    static const juce::Typeface::Ptr mediumFace =
-        fromEmbedded (BinaryData::InterMedium_ttf, BinaryData::InterMedium_ttfSize);
-    static const juce::Typeface::Ptr semiboldFace =
-        fromEmbedded (BinaryData::InterSemiBold_ttf, BinaryData::InterSemiBold_ttfSize);
-    static const juce::Typeface::Ptr boldFace =
-        fromEmbedded (BinaryData::InterBold_ttf, BinaryData::InterBold_ttfSize);
-
+    // Each weight is parsed on its own first use (about a megabyte each once parsed): the about
+    // panel needs two of the four, and the rest of the panel none. The runtime releases them in
+    // reverse order of creation at module exit.
     switch (kind)
     {
-        case bold:     return boldFace;
-        case semibold: return semiboldFace;
-        case medium:   return mediumFace;
-        default:       return regularFace;
+        case bold:
+        {
+            static const juce::Typeface::Ptr face = fromEmbedded (BinaryData::InterBold_ttf, BinaryData::InterBold_ttfSize);
+            return face;
+        }
+        case semibold:
+        {
+            static const juce::Typeface::Ptr face = fromEmbedded (BinaryData::InterSemiBold_ttf, BinaryData::InterSemiBold_ttfSize);
+            return face;
+        }
+        case medium:
+        {
+            static const juce::Typeface::Ptr face = fromEmbedded (BinaryData::InterMedium_ttf, BinaryData::InterMedium_ttfSize);
+            return face;
+        }
+        default:
+        {
+            static const juce::Typeface::Ptr face = fromEmbedded (BinaryData::InterRegular_ttf, BinaryData::InterRegular_ttfSize);
+            return face;
+        }
     }
 }
 

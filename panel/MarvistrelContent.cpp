@@ -1,5 +1,6 @@
 #include "panel/MarvistrelContent.h"
 
+#include "panel/PictureScaling.h"
 #include "processor/MarvistrelProcessor.h"
 #include "processor/ParameterSet.h"
 
@@ -46,7 +47,7 @@ MarvistrelContent::MarvistrelContent (MarvistrelProcessor& p, const PanelPicture
 
     // Strips only go with the background picture: a control drawn from a photograph on a vector
     // cabinet (or the reverse) would look pasted on.
-    if (pictures.background.isValid())
+    if (pictures.hasBackground())
     {
         const std::array<controls::Pictured*, 8> pictured { &powerLever, &sizeKnob, &sweepKnob, &brightKnob,
                                                             &focusKnob, &holdLever, &channelDial, &displaySwitch };
@@ -97,7 +98,7 @@ void MarvistrelContent::resized()
     const auto bounds = fallbackControlBounds();
     const std::array<juce::Component*, 8> placed { &powerLever, &sizeKnob, &sweepKnob, &brightKnob,
                                                    &focusKnob, &holdLever, &channelDial, &displaySwitch };
-    const auto fromPictures = pictures.background.isValid();
+    const auto fromPictures = pictures.hasBackground();
     for (size_t i = 0; i < placed.size(); ++i)
         placed[i]->setBounds (fromPictures ? pictures.strips[i].bounds : bounds[i]);
 }
@@ -112,13 +113,13 @@ void MarvistrelContent::paint (juce::Graphics& g)
     if (getPeer() != nullptr && tube.isVisible() && tube.isOpaque() && ! screenBounds.contains (g.getClipBounds()))
         g.excludeClipRegion (screenBounds);
 
-    if (pictures.background.isValid())
-        paintBackgroundPicture (g, pictures.background);
+    if (pictures.hasBackground())
+        paintBackgroundPicture (g);
     else
         drawCabinet (g, getLocalBounds(), wordmark, titleTypeface);
 }
 
-void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g, const juce::Image& picture)
+void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g)
 {
     // Resampling 2280 x 2040 pixels is far too slow for every paint, so the picture is rescaled
     // once per physical size and then drawn one to one on device pixels.
@@ -135,7 +136,8 @@ void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g, const juce::I
         if (backgroundCache.size() > 3)
             backgroundCache.clear();
 
-        auto copy = rescaledBackground (picture, pw, ph);
+        const auto picture = holdFullSizeBackground();
+        auto copy = shrinkSmoothly (picture, pw, ph);
         entry = backgroundCache.insert_or_assign (pw, std::move (copy)).first;
     }
 
@@ -148,16 +150,22 @@ void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g, const juce::I
     g.drawImageTransformed (image, placement, false);
 }
 
-juce::Image MarvistrelContent::rescaledBackground (const juce::Image& picture, int width, int height)
+juce::Image MarvistrelContent::holdFullSizeBackground()
 {
-    // JUCE's high-quality resampling blends the 2 x 2 source pixels nearest each target pixel, so
-    // shrinking by more than half skips source pixels and the fine print of the panel breaks up
-    // into jagged fragments. Halving first (an exact 2 x 2 average each time) keeps every pixel
-    // in, and the last step shrinks by less than half.
-    auto image = picture;
-    while (image.getWidth() >= 2 * width && image.getHeight() >= 2 * height)
-        image = image.rescaled (image.getWidth() / 2, image.getHeight() / 2, juce::Graphics::highResamplingQuality);
-    return image.rescaled (width, height, juce::Graphics::highResamplingQuality);
+    // Copies are made in bursts (opening, a resize drag, a move to another display) and the
+    // 18.6 MB picture is only needed during them: it is kept while new sizes keep coming and let
+    // go once none has come for a while, so an open editor does not carry it.
+    if (! fullSizeBackground.isValid())
+        fullSizeBackground = pictures.fullBackground();
+    fullSizeRelease.startTimer (fullSizeIdleMs);
+    return fullSizeBackground;
+}
+
+void MarvistrelContent::releaseFullSizeBackground()
+{
+    fullSizeRelease.stopTimer();
+    fullSizeBackground = {};
+    PanelPictures::releaseUnheldPictures();
 }
 
 void MarvistrelContent::mouseDoubleClick (const juce::MouseEvent& e)

@@ -83,6 +83,11 @@ public:
     std::unique_ptr<MarviWindow> popOut;
     /** Copies of the background picture rescaled to a physical width (the key), at most four. */
     std::map<int, juce::Image> backgroundCache;
+    /** The whole-panel picture the copies are made from, held only while copies are being made:
+        released when no copy has been made for `fullSizeIdleMs` (not during a resize drag). */
+    juce::Image fullSizeBackground;
+    juce::TimedCallback fullSizeRelease { [this] { releaseFullSizeBackground(); } };
+    static constexpr int fullSizeIdleMs = 1000;
     juce::Image wordmark;
     kelvo::family::AboutPanel::Theme aboutTheme;
     // After the theme: the overlay keeps a reference to it.
@@ -91,9 +96,9 @@ public:
 
 private:
     void renderWordmark();
-    void paintBackgroundPicture (juce::Graphics& g, const juce::Image& picture);
-    /** The picture itself at its own size, else a high-quality copy at the given size. */
-    static juce::Image rescaledBackground (const juce::Image& picture, int width, int height);
+    void paintBackgroundPicture (juce::Graphics& g);
+    juce::Image holdFullSizeBackground();
+    void releaseFullSizeBackground();
 
     /** A close request for one of the panel's owned windows: deletes it on a later turn of the
         message loop, never inside the handler that asked, and not at all once the panel is gone. */

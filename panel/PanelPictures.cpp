@@ -2,6 +2,10 @@
 
 #include "BinaryData.h"
 
+#if defined(__GLIBC__)
+ #include <malloc.h>
+#endif
+
 const std::array<PanelPictures::StripSource, 8> PanelPictures::stripSources { {
     { "power_png", { 60, 598, 90, 70 }, 2 },
     { "size_png", { 177, 598, 57, 70 }, 9 },
@@ -15,27 +19,98 @@ const std::array<PanelPictures::StripSource, 8> PanelPictures::stripSources { {
 
 namespace
 {
-juce::Image decode (const PanelPictures::ResourceLookup& lookup, const char* name)
+bool isOpaque (const juce::Image& image)
 {
-    int size = 0;
-    const char* data = lookup (name, size);
-    if (data == nullptr || size <= 0)
-        return {};
+    if (! image.hasAlphaChannel())
+        return true;
 
-    // The cache keys on the data's address, so a panel opened later shares the decoded picture.
-    return juce::ImageCache::getFromMemory (data, size);
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < data.height; ++y)
+    {
+        const auto* pixel = data.getLinePointer (y);
+        for (int x = 0; x < data.width; ++x, pixel += data.pixelStride)
+            if (reinterpret_cast<const juce::PixelARGB*> (pixel)->getAlpha() != 255)
+                return false;
+    }
+    return true;
+}
+
+/** An opaque picture as a 3-byte software image. Copying opaque pixels onto it is exact, and
+    drawing it later gives what the 4-byte picture would have given. */
+juce::Image withoutAlpha (const juce::Image& opaque)
+{
+    juce::Image rgb (juce::Image::RGB, opaque.getWidth(), opaque.getHeight(), false, juce::SoftwareImageType());
+    juce::Graphics g (rgb);
+    g.drawImageAt (opaque, 0, 0);
+    return rgb;
+}
+
+/** Decodes a strip, keeping it without alpha when it has none to show. The image cache keys on
+    the data's address, as its own loader does, so a table built later shares the decoded strip. */
+juce::Image decodeStrip (const char* data, int size)
+{
+    const auto key = (juce::int64) (juce::pointer_sized_int) data;
+    if (auto cached = juce::ImageCache::getFromHashCode (key); cached.isValid())
+        return cached;
+
+    auto image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+    if (image.isValid() && isOpaque (image))
+        image = withoutAlpha (image);
+
+    juce::ImageCache::addImageToCache (image, key);
+    return image;
 }
 } // namespace
+
+bool PanelPictures::hasBackground() const
+{
+    return background.isValid() || backgroundData != nullptr;
+}
+
+juce::Image PanelPictures::fullBackground() const
+{
+    if (background.isValid() || backgroundData == nullptr)
+        return background;
+
+    return juce::ImageCache::getFromMemory (backgroundData, backgroundDataSize);
+}
+
+void PanelPictures::releaseUnheldPictures()
+{
+    // The image cache would keep an unheld picture for seconds more; anything asked for again
+    // is simply decoded again.
+    juce::ImageCache::releaseUnusedImages();
+
+   #if defined(__GLIBC__)
+    // Once an 18.6 MB block has been freed, glibc keeps up to twice that of freed heap memory
+    // for reuse instead of returning it, so the decoding and shrinking leftovers would stay
+    // with the host's process for good.
+    malloc_trim (0);
+   #endif
+}
 
 PanelPictures PanelPictures::load (const ResourceLookup& lookup)
 {
     PanelPictures pictures;
-    pictures.background = decode (lookup, backgroundResource);
+
+    int size = 0;
+    if (const char* data = lookup (backgroundResource, size); data != nullptr && size > 0)
+    {
+        // Decoded once here to know that it decodes; the panel that asked for the table takes
+        // this same decoded picture from the image cache for its first copies.
+        if (juce::ImageCache::getFromMemory (data, size).isValid())
+        {
+            pictures.backgroundData = data;
+            pictures.backgroundDataSize = size;
+        }
+    }
 
     for (size_t i = 0; i < stripSources.size(); ++i)
     {
         auto& strip = pictures.strips[i];
-        strip.image = decode (lookup, stripSources[i].resource);
+        size = 0;
+        if (const char* data = lookup (stripSources[i].resource, size); data != nullptr && size > 0)
+            strip.image = decodeStrip (data, size);
         strip.bounds = stripSources[i].bounds;
         strip.frames = stripSources[i].frames;
     }

@@ -6,11 +6,22 @@
 #include <functional>
 
 /** The front panel's picture material: the whole panel and one strip per control, all at three
-    times the panel's logical size. Read-only once built; shared by every panel of the process. */
+    times the panel's logical size. Read-only once built; shared by every panel of the process.
+
+    The whole-panel picture is by far the biggest piece (2280 x 2040 ARGB, 18.6 MB decoded) and a
+    panel only needs it to make its copies at the display's physical size, so the table built from
+    the embedded resources does not hold it decoded: it keeps the PNG data and decodes it when a
+    panel asks (`fullBackground`), shared through JUCE's image cache while any panel holds it. */
 struct PanelPictures
 {
+    /** The whole panel when the table holds it decoded (tables made up whole, as tests do); empty
+        in the table built from the resources, which keeps `backgroundData` instead. */
     juce::Image background;
     std::array<controls::PictureStrip, 8> strips;
+
+    /** The whole panel's PNG data when it decodes, else null. */
+    const char* backgroundData = nullptr;
+    int backgroundDataSize = 0;
 
     /** Where each strip comes from and where its control sits. Entries in the order of `strips`:
         power, size, sweep, bright, focus, hold, channel, display. The panel picture generator
@@ -26,11 +37,25 @@ struct PanelPictures
     static constexpr int scale = 3;
     static const std::array<StripSource, 8> stripSources;
 
+    /** True when there is a whole-panel picture, held or to be decoded. */
+    bool hasBackground() const;
+
+    /** The whole panel at 2280 x 2040: `background` when held, else decoded from `backgroundData`
+        (the same pixels object for every caller while anyone still holds it); null when there is
+        no picture. Message thread. */
+    juce::Image fullBackground() const;
+
+    /** Lets go of decoded pictures that no one holds any more (the whole-panel picture once no
+        panel holds it) and hands the freed memory back to the system. Message thread. */
+    static void releaseUnheldPictures();
+
     /** Finds an embedded resource's bytes by name; null (and any size) when there is none. */
     using ResourceLookup = std::function<const char* (const char* name, int& size)>;
 
-    /** Decodes whatever the lookup provides. A missing or undecodable picture leaves a null
-        image in its entry; bounds and frame counts are set regardless. */
+    /** Decodes whatever the lookup provides, one picture at a time. Strips without a single
+        transparent pixel are kept as RGB (3 bytes a pixel instead of 4; the same pixels when
+        drawn). A missing or undecodable picture leaves a null image (or no background data) in
+        its entry; bounds and frame counts are set regardless. */
     static PanelPictures load (const ResourceLookup& lookup);
 };
 

@@ -42,7 +42,8 @@ juce::Image drawn (const controls::PictureStrip& strip, int index, int w, int h,
 {
     juce::Image image (juce::Image::ARGB, w, h, true);
     juce::Graphics g (image);
-    controls::Pictured::drawFrame (strip, g, index, area);
+    controls::Pictured pictured;
+    pictured.drawFrame (strip, g, index, area);
     return image;
 }
 
@@ -129,10 +130,12 @@ TEST (PanelPicturesTable, MissingOrBrokenPicturesLeaveNullImagesAndTheRestIsBuil
     resources.data["size_png"] = pngOf (solid (171, 1890, juce::Colours::grey));
     resources.data["display_png"] = pngOf (solid (216, 630, juce::Colours::grey));
     resources.data["hold_png"] = juce::MemoryBlock ("not a picture", 13);
+    resources.data["background_png"] = juce::MemoryBlock ("not a picture either", 20);
 
     const auto pictures = PanelPictures::load (resources.lookup());
 
-    EXPECT_FALSE (pictures.background.isValid());
+    EXPECT_FALSE (pictures.hasBackground());
+    EXPECT_FALSE (pictures.fullBackground().isValid());
     for (size_t i = 0; i < pictures.strips.size(); ++i)
     {
         const auto& source = PanelPictures::stripSources[i];
@@ -153,8 +156,9 @@ TEST (PanelPicturesTable, TheSameDataIsDecodedOnce)
     const auto first = PanelPictures::load (resources.lookup());
     const auto second = PanelPictures::load (resources.lookup());
 
-    ASSERT_TRUE (first.background.isValid());
-    EXPECT_EQ (first.background, second.background); // same pixels object, not an equal copy
+    const auto picture = first.fullBackground();
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture, second.fullBackground()); // same pixels object, not an equal copy
     EXPECT_EQ (first.strips[6].image, second.strips[6].image);
 }
 
@@ -165,8 +169,8 @@ TEST (PanelPicturesTable, EmbeddedPicturesAreSharedAndMatchTheirTable)
     const auto& pictures = getPanelPictures();
     EXPECT_EQ (&pictures, &getPanelPictures());
 
-    if (pictures.background.isValid())
-        EXPECT_EQ (pictures.background.getBounds(), juce::Rectangle<int> (2280, 2040));
+    if (pictures.hasBackground())
+        EXPECT_EQ (pictures.fullBackground().getBounds(), juce::Rectangle<int> (2280, 2040));
 
     for (const auto& strip : pictures.strips)
     {
@@ -176,4 +180,80 @@ TEST (PanelPicturesTable, EmbeddedPicturesAreSharedAndMatchTheirTable)
         EXPECT_EQ (strip.image.getHeight(), strip.bounds.getHeight() * PanelPictures::scale * strip.frames);
         EXPECT_EQ (strip.image.getHeight() / strip.frames, 210);
     }
+}
+
+namespace
+{
+/** An opaque strip with a different colour in every pixel, so that any change shows. */
+juce::Image busyStrip (int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 7 + y), (juce::uint8) (y * 3), (juce::uint8) (x ^ y)));
+    return image;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+} // namespace
+
+TEST (PanelPicturesTable, OpaqueStripsAreKeptWithoutAlphaAndDrawTheSame)
+{
+    const auto opaque = busyStrip (216, 630);
+    auto holed = busyStrip (192, 420);
+    holed.setPixelAt (100, 200, juce::Colours::transparentBlack);
+
+    FakeResources resources;
+    resources.data["display_png"] = pngOf (opaque);
+    resources.data["hold_png"] = pngOf (holed);
+    const auto pictures = PanelPictures::load (resources.lookup());
+
+    const auto& display = pictures.strips[7];
+    const auto& hold = pictures.strips[5];
+    EXPECT_EQ (display.image.getFormat(), juce::Image::RGB);
+    EXPECT_EQ (hold.image.getFormat(), juce::Image::ARGB); // a single see-through pixel keeps the alpha
+    EXPECT_TRUE (samePixels (display.image, opaque));
+    EXPECT_TRUE (samePixels (hold.image, holed));
+
+    // Drawn at the sizes a panel uses (shrunk, one to one, enlarged), every frame comes out as
+    // the four-byte strip would have drawn it.
+    auto asDecoded = display;
+    asDecoded.image = opaque;
+    for (auto [w, h] : { std::pair { 65, 63 }, { 72, 70 }, { 216, 210 }, { 101, 98 } })
+        for (int frame = 0; frame < display.frames; ++frame)
+            EXPECT_TRUE (samePixels (drawn (display, frame, w + 4, h + 4, { 2, 2, w, h }),
+                                     drawn (asDecoded, frame, w + 4, h + 4, { 2, 2, w, h })))
+                << w << " x " << h << ", frame " << frame;
+}
+
+TEST (PanelPicturesTable, TheWholePanelIsDecodedAgainOnlyAfterEveryoneLetItGo)
+{
+    const auto picture = busyStrip (228, 204);
+    FakeResources resources;
+    resources.data["background_png"] = pngOf (picture);
+    const auto pictures = PanelPictures::load (resources.lookup());
+
+    // The table keeps the data, not the decoded picture.
+    EXPECT_FALSE (pictures.background.isValid());
+    ASSERT_TRUE (pictures.hasBackground());
+
+    auto held = pictures.fullBackground();
+    EXPECT_TRUE (samePixels (held, picture));
+    PanelPictures::releaseUnheldPictures();
+    EXPECT_EQ (pictures.fullBackground(), held); // still held: shared, not decoded again
+
+    const auto key = (juce::int64) (juce::pointer_sized_int) pictures.backgroundData;
+    held = {};
+    PanelPictures::releaseUnheldPictures();
+    EXPECT_FALSE (juce::ImageCache::getFromHashCode (key).isValid());
+    EXPECT_TRUE (samePixels (pictures.fullBackground(), picture));
 }

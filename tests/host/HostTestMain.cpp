@@ -1,27 +1,14 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <X11/Xlib.h>
-
-#include <cstdlib>
+// Last: Xlib's macros (None, Bool, ...) would break the headers above.
+#include "support/XlibForTests.h"
 
 juce::String hostedBundlePath;
 
-namespace
-{
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-} // namespace
-
 int main (int argc, char** argv)
 {
-    // A console program is no JUCEApplication: JUCE sets up neither Xlib threading nor its
-    // tolerant error handler, and the plug-in's editor needs both under Xvfb.
-    if (std::getenv ("DISPLAY") != nullptr)
-    {
-        XInitThreads();
-        XSetErrorHandler (ignoreXError);
-    }
-
+    testsupport::prepareXlib();
     ::testing::InitGoogleTest (&argc, argv);
     for (int i = 1; i < argc; ++i)
         if (juce::String (argv[i]).startsWith ("--bundle="))

@@ -42,18 +42,20 @@ int defaultFrame (size_t entry)
 
 TEST (ShippedPictures, TheBackgroundIsTheWholePanelOpaqueButForItsRoundedCorners)
 {
-    const auto& table = getPanelPictures();
-    ASSERT_TRUE (table.background.isValid());
-    EXPECT_EQ (table.background.getWidth(), 2280);
-    EXPECT_EQ (table.background.getHeight(), 2040);
-    EXPECT_EQ (table.background.getPixelAt (0, 0).getAlpha(), 0);
-    EXPECT_EQ (table.background.getPixelAt (2279, 2039).getAlpha(), 0);
-    EXPECT_TRUE (isOpaque (table.background.getClippedImage ({ 60, 60, 2160, 1920 })));
+    const auto background = getPanelPictures().fullBackground();
+    ASSERT_TRUE (background.isValid());
+    EXPECT_EQ (background.getWidth(), 2280);
+    EXPECT_EQ (background.getHeight(), 2040);
+    EXPECT_EQ (background.getPixelAt (0, 0).getAlpha(), 0);
+    EXPECT_EQ (background.getPixelAt (2279, 2039).getAlpha(), 0);
+    EXPECT_TRUE (isOpaque (background.getClippedImage ({ 60, 60, 2160, 1920 })));
 }
 
 TEST (ShippedPictures, EveryFrameIsAnOpaqueCropOfThePanelAtItsBounds)
 {
     const auto& table = getPanelPictures();
+    const auto background = table.fullBackground();
+    ASSERT_TRUE (background.isValid());
     for (size_t i = 0; i < 8; ++i)
     {
         const auto& strip = table.strips[i];
@@ -64,7 +66,7 @@ TEST (ShippedPictures, EveryFrameIsAnOpaqueCropOfThePanelAtItsBounds)
 
         // The frame of the parameter's default state is the background's own picture there.
         const auto frame = strip.image.getClippedImage ({ 0, 210 * defaultFrame (i), strip.image.getWidth(), 210 });
-        const auto crop = table.background.getClippedImage (strip.bounds * 3);
+        const auto crop = background.getClippedImage (strip.bounds * 3);
         EXPECT_LT (meanDifference (frame, crop), 0.5) << i;
 
         // The other frames show the control in other states.

@@ -1,25 +1,12 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <X11/Xlib.h>
-
-#include <cstdlib>
-
-namespace
-{
-// Xvfb without a window manager answers some of JUCE's requests with harmless errors (BadAtom);
-// Xlib's default handler would end the process for them.
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-} // namespace
+// Last: Xlib's macros (None, Bool, ...) would break the headers above.
+#include "support/XlibForTests.h"
 
 int main (int argc, char** argv)
 {
-    if (std::getenv ("DISPLAY") != nullptr)
-    {
-        XInitThreads();
-        XSetErrorHandler (ignoreXError);
-    }
-
+    testsupport::prepareXlib();
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
     return RUN_ALL_TESTS();

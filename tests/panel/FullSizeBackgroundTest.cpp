@@ -1,0 +1,95 @@
+#include "PanelFixture.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace panelfixture;
+
+namespace
+{
+/** A table built the way the shipped one is: from PNG data, keeping the data and not the
+    decoded whole-panel picture. */
+struct FromData : ::testing::Test
+{
+    FromData()
+    {
+        // The cache keys on data addresses, which may repeat those of an earlier test's blocks.
+        juce::ImageCache::releaseUnusedImages();
+        picture = patternImage (456, 408, [] (int x, int y) { return juce::Colour ((juce::uint8) x, (juce::uint8) (y / 2), (juce::uint8) (x ^ y)); });
+        juce::MemoryOutputStream out (png, false);
+        juce::PNGImageFormat().writeImageToStream (picture, out);
+        table = PanelPictures::load ([this] (const char* name, int& size) -> const char*
+        {
+            if (juce::String (name) != PanelPictures::backgroundResource)
+                return nullptr;
+            size = (int) png.getSize();
+            return static_cast<const char*> (png.getData());
+        });
+    }
+
+    bool decodedPictureExists() const
+    {
+        return juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) png.getData()).isValid();
+    }
+
+    juce::Image picture;
+    juce::MemoryBlock png;
+    PanelPictures table;
+    MarvistrelProcessor processor;
+};
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+} // namespace
+
+TEST_F (FromData, ThePanelLetsTheWholePictureGoOnceNoNewSizeComes)
+{
+    MarvistrelContent panel (processor, table);
+    ASSERT_TRUE (panel.fullSizeBackground.isValid()); // the backdrop's copy was just made from it
+    ASSERT_EQ (panel.backgroundCache.count (760), 1u);
+
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! panel.fullSizeBackground.isValid(); }, 3000));
+    EXPECT_FALSE (decodedPictureExists());
+
+    // The copies stay: painting at a size already made needs no picture.
+    paintPanel (panel, 1.0f);
+    EXPECT_FALSE (panel.fullSizeBackground.isValid());
+}
+
+TEST_F (FromData, ADragKeepsThePictureDecodedOnce)
+{
+    MarvistrelContent panel (processor, table);
+    const auto* decoded = panel.fullSizeBackground.getPixelData().get();
+
+    // A new size every 300 ms for longer than the idle time: never let go, never decoded again.
+    for (auto scale : { 0.8f, 0.85f, 0.9f, 0.95f, 1.05f, 1.1f })
+    {
+        testsupport::pumpUntil ([] { return false; }, 300);
+        paintPanel (panel, scale);
+        ASSERT_TRUE (panel.fullSizeBackground.isValid()) << scale;
+        EXPECT_EQ (panel.fullSizeBackground.getPixelData().get(), decoded) << scale;
+    }
+}
+
+TEST_F (FromData, ANewSizeAfterTheReleaseLooksTheSame)
+{
+    MarvistrelContent panel (processor, table);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! panel.fullSizeBackground.isValid(); }, 3000));
+
+    const auto image = paintPanel (panel, 1.1f);
+    EXPECT_TRUE (panel.fullSizeBackground.isValid());
+
+    // The same picture held whole from the start, as before.
+    auto whole = noPictures();
+    whole.background = picture;
+    MarvistrelContent reference (processor, whole);
+    EXPECT_TRUE (samePixels (image, paintPanel (reference, 1.1f)));
+}
