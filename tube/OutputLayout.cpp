@@ -14,7 +14,8 @@ OutputLayout OutputLayout::forScale (int tubeWidth, int tubeHeight, float scale)
     layout.width = tubeWidth;
     layout.height = tubeHeight;
 
-    if (tubeWidth <= 0 || tubeHeight <= 0 || ! std::isfinite (scale) || std::abs (scale - 1.0f) < oneToOneTolerance)
+    if (tubeWidth <= 0 || tubeHeight <= 0 || ! std::isfinite (scale)
+        || std::abs (scale - 1.0f) < oneToOneTolerance || scale < smallestPhysicalScale)
         return layout;
 
     const auto physicalWidth = juce::roundToInt ((float) tubeWidth * scale);

@@ -13,7 +13,9 @@
 
     At a scale of 1, or when the physical size would exceed the 1024 x 768 that the display pass
     is budgeted for (a pop-out picture blown up to a large display), the output keeps the tube's
-    own size and is scaled by the paint.
+    own size and is scaled by the paint. So it does when shrunk below 0.8: the display pass takes
+    one picture pixel per output pixel, and shrunk that far it would skip too many of the thin
+    lines (grid, trace edges) that resampling averages in.
 */
 struct OutputLayout
 {
@@ -24,6 +26,7 @@ struct OutputLayout
     float pixelsPerUnitY = 1.0f;
 
     static constexpr int largestPhysicalArea = 1024 * 768;
+    static constexpr float smallestPhysicalScale = 0.8f;
 
     /** The layout for a tube of tubeWidth x tubeHeight units drawn at scale device pixels per unit. */
     static OutputLayout forScale (int tubeWidth, int tubeHeight, float scale) noexcept;

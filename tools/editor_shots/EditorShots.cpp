@@ -81,6 +81,8 @@ bool take (const Shot& shot, const juce::File& folder)
         feed (processor, phase, 800);
         now += 1000.0 / 60.0;
         TubeTestAccess::tick (tube, now);
+        if (frame == 0)
+            editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f); // as a screen paints: the tube learns its scale
         if (shot.knobTurn != nullptr && frame == 100)
         {
             auto& knob = juce::String (shot.knobTurn) == "size" ? panel.sizeKnob : panel.brightKnob;
