@@ -2,6 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+#endif
+
 namespace reception
 {
 double cleanSpellFade (double seconds)
@@ -31,11 +35,36 @@ int ghostWeight (float g)
 
 void blendGhost (std::uint32_t* destination, const std::uint32_t* source, int count, int weight)
 {
-    // Blue and red share one multiply: each lane holds at most 255 * 256, so neither spills into
-    // the other.
     const auto add = (std::uint32_t) weight;
     const auto keep = 256 - add;
-    for (int x = 0; x < count; ++x)
+    int x = 0;
+
+#if defined(__SSE2__) || defined(_M_X64)
+    // Four pixels at a time, every byte in a 16-bit lane: a byte times keep plus a byte times add
+    // stays within 255 * 256, so the sums are exact and the shift gives the scalar bytes.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keepLanes = _mm_set1_epi16 ((short) keep);
+    const __m128i addLanes = _mm_set1_epi16 ((short) add);
+    const __m128i alpha = _mm_set1_epi32 ((int) 0xff000000u);
+    const auto mix = [&] (__m128i a, __m128i b)
+    {
+        return _mm_srli_epi16 (_mm_add_epi16 (_mm_mullo_epi16 (a, keepLanes), _mm_mullo_epi16 (b, addLanes)), 8);
+    };
+
+    for (; x + 4 <= count; x += 4)
+    {
+        const __m128i a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (destination + x));
+        const __m128i b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (source + x));
+        const __m128i mixed = _mm_packus_epi16 (mix (_mm_unpacklo_epi8 (a, zero), _mm_unpacklo_epi8 (b, zero)),
+                                                mix (_mm_unpackhi_epi8 (a, zero), _mm_unpackhi_epi8 (b, zero)));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (destination + x),
+                          _mm_or_si128 (_mm_and_si128 (a, alpha), _mm_andnot_si128 (alpha, mixed)));
+    }
+#endif
+
+    // Blue and red share one multiply: each lane holds at most 255 * 256, so neither spills into
+    // the other.
+    for (; x < count; ++x)
     {
         const auto a = destination[x], b = source[x];
         const auto blueRed = (((a & 0x00ff00ffu) * keep + (b & 0x00ff00ffu) * add) >> 8) & 0x00ff00ffu;

@@ -1,5 +1,9 @@
 #include "tube/TestCard.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+#endif
+
 #include "tube/DotText.h"
 
 namespace testcard
@@ -77,6 +81,46 @@ std::vector<juce::int8> makeGrain()
     for (auto& value : table)
         value = (juce::int8) (generator.nextInt (41) - 20);
     return table;
+}
+
+void gradeRun (juce::uint8* pixels, const juce::int8* grain, int count) noexcept
+{
+    int i = 0;
+
+#if defined(__SSE2__) || defined(_M_X64)
+    // Four pixels at a time, one lane each, in the float steps of gradePixel.
+    const __m128i byteMask = _mm_set1_epi32 (0xff);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 top = _mm_set1_ps (255.0f);
+    const auto grade = [&] (__m128 value, __m128 luma, float fade, float lift, __m128 noise)
+    {
+        __m128 v = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (luma, value), _mm_set1_ps (0.25f)), value);
+        v = _mm_add_ps (_mm_add_ps (_mm_mul_ps (v, _mm_set1_ps (fade)), _mm_set1_ps (lift)), noise);
+        return _mm_cvttps_epi32 (_mm_min_ps (_mm_max_ps (v, zero), top));
+    };
+
+    for (; i + 4 <= count; i += 4)
+    {
+        auto* p = pixels + 4 * i;
+        const __m128i words = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+        const __m128 blue = _mm_cvtepi32_ps (_mm_and_si128 (words, byteMask));
+        const __m128 green = _mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi32 (words, 8), byteMask));
+        const __m128 red = _mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi32 (words, 16), byteMask));
+        const __m128 luma = _mm_add_ps (_mm_add_ps (_mm_mul_ps (_mm_set1_ps (0.3f), red), _mm_mul_ps (_mm_set1_ps (0.59f), green)),
+                                        _mm_mul_ps (_mm_set1_ps (0.11f), blue));
+        const __m128 noise = _mm_setr_ps (grain[i], grain[i + 1], grain[i + 2], grain[i + 3]);
+
+        const __m128i r = grade (red, luma, 0.86f, 22.0f, noise);
+        const __m128i g = grade (green, luma, 0.84f, 16.0f, noise);
+        const __m128i b = grade (blue, luma, 0.78f, 10.0f, noise);
+        const __m128i alpha = _mm_and_si128 (words, _mm_set1_epi32 ((int) 0xff000000u));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (p),
+                          _mm_or_si128 (_mm_or_si128 (alpha, _mm_slli_epi32 (r, 16)), _mm_or_si128 (_mm_slli_epi32 (g, 8), b)));
+    }
+#endif
+
+    for (; i < count; ++i)
+        gradePixel (pixels + 4 * i, grain[i]);
 }
 
 juce::Range<int> gradeSpan (float cx, float cy, float r, int y)

@@ -39,6 +39,9 @@ inline void gradePixel (juce::uint8* bgr, int n)
     bgr[1] = toByte (((luma - green) * 0.25f + green) * 0.84f + 16.0f + grain);
     bgr[0] = toByte (((luma - blue) * 0.25f + blue) * 0.78f + 10.0f + grain);
 }
+/** gradePixel over count neighbouring pixels (4 bytes each, alpha untouched) with their grain
+    values, several at a time where the processor allows; the same bytes as one by one. */
+void gradeRun (juce::uint8* pixels, const juce::int8* grain, int count) noexcept;
 } // namespace testcard
 
 /** Eight colour bars (white, yellow, cyan, green, magenta, red, blue, black) across the top of the

@@ -2,6 +2,7 @@
 
 #include "processor/MarvistrelProcessor.h"
 #include "tube/FramePlan.h"
+#include "tube/RectFill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,13 +71,11 @@ void Tube::renderFrame()
     {
         juce::Graphics g (picture);
         drawCaptions (g);
-
-        if (pictureMode)
-        {
-            g.setColour (juce::Colour (pictureDimming));
-            g.fillAll();
-        }
     }
+
+    // What juce::Graphics::fillAll with the dimming colour gives, without its pixel-by-pixel blend.
+    if (pictureMode)
+        fillAllDirect (juce::Image::BitmapData (picture, juce::Image::BitmapData::readWrite), juce::Colour (pictureDimming));
 
     const auto collapse = FramePlan::collapseAt (powerLevel, powerDirection);
 

@@ -1,5 +1,6 @@
 #include "tube/CopyPicture.h"
 #include "tube/Reception.h"
+#include "tube/RectFill.h"
 #include "tube/Tube.h"
 
 #include <cstring>
@@ -53,12 +54,13 @@ void Tube::applyReception()
     }
 
     {
-        juce::Graphics graphics (picture);
-        graphics.setColour (juce::Colour ((juce::uint8) 0x80, (juce::uint8) 0x80, (juce::uint8) 0x80, (juce::uint8) reception::alphaByte (0.1f * g)));
-        graphics.fillAll();
-        graphics.setColour (juce::Colour ((juce::uint8) 0, (juce::uint8) 0, (juce::uint8) 0, (juce::uint8) reception::alphaByte (0.18f * g)));
+        // The same pixels as juce::Graphics::fillAll and fillRect on the picture, without their
+        // pixel-by-pixel blend.
+        const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
+        fillAllDirect (pixels, juce::Colour ((juce::uint8) 0x80, (juce::uint8) 0x80, (juce::uint8) 0x80, (juce::uint8) reception::alphaByte (0.1f * g)));
         const float band = std::fmod (40.0f * t, 560.0f) - 80.0f;
-        graphics.fillRect (juce::Rectangle<float> (0.0f, band + 15.0f, (float) pictureWidth, 50.0f));
+        fillRectDirect (pixels, juce::Rectangle<float> (0.0f, band + 15.0f, (float) pictureWidth, 50.0f),
+                        juce::Colour ((juce::uint8) 0, (juce::uint8) 0, (juce::uint8) 0, (juce::uint8) reception::alphaByte (0.18f * g)));
     }
 
     addNoise (0.1f + 0.28f * g);

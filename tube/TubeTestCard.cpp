@@ -30,10 +30,7 @@ void Tube::addGrain (float centreX, float centreY, float radius, float firstRow,
         {
             const int index = (offset + pictureWidth * y + x) % testcard::grainSize;
             const int count = juce::jmin (span.getEnd() - x, testcard::grainSize - index);
-            auto* pixel = pixels.getPixelPointer (x, y);
-            const auto* noise = grain.data() + index;
-            for (int i = 0; i < count; ++i)
-                testcard::gradePixel (pixel + 4 * i, noise[i]);
+            testcard::gradeRun (pixels.getPixelPointer (x, y), grain.data() + index, count);
             x += count;
         }
     }

@@ -54,6 +54,27 @@ TEST (TestCard, WarmGradeOfOnePixel)
     }
 }
 
+TEST (TestCard, GradingARunGivesTheBytesOfGradingEachPixel)
+{
+    juce::Random random (5);
+    constexpr int count = 203; // several steps of four and a remainder
+    std::vector<juce::uint8> run ((size_t) count * 4);
+    std::vector<juce::int8> grain ((size_t) count);
+    for (auto& byte : run)
+        byte = (juce::uint8) random.nextInt (256);
+    for (auto& value : grain)
+        value = (juce::int8) (random.nextInt (41) - 20);
+    run[0] = run[1] = run[2] = 255, grain[0] = 20;   // held at 255
+    run[4] = run[5] = run[6] = 0, grain[1] = -20;    // held at 0
+
+    auto oneByOne = run;
+    for (int i = 0; i < count; ++i)
+        testcard::gradePixel (oneByOne.data() + 4 * i, grain[(size_t) i]);
+    testcard::gradeRun (run.data(), grain.data(), count);
+
+    EXPECT_EQ (run, oneByOne); // alpha bytes untouched in both
+}
+
 TEST (TestCard, GradeSpansOfTheCircle)
 {
     struct Case { int row, first, last; };
