@@ -22,4 +22,13 @@ struct ScreenMaps
     std::vector<float> gain;
     /** Additive glare level on the 0..255 scale (0 outside the screen). */
     std::vector<float> glare;
+
+    /** Per output row, the columns from the first to one past the last that show the picture
+        (begin = end when none does). Outside them a row is glass and bezel, which no frame
+        changes. */
+    struct Span
+    {
+        int begin = 0, end = 0;
+    };
+    std::vector<Span> pictureSpans;
 };

@@ -150,6 +150,7 @@ private:
     ScreenMaps screenMaps;
     OutputLayout outputLayout; // size of the output and where its pixels sit on the tube
     float displayScale = 1.0f; // device pixels per unit where the tube was last painted
+    bool glassDrawn = false;   // the output holds the glass and bezel pixels of the lit screen
 
     std::vector<float> bloom;      // 160 x 120 cells x (blue, green, red)
     std::vector<float> bloomTemp;  // blur intermediate

@@ -280,12 +280,13 @@ __attribute__ ((target ("avx2"))) inline __m256i shadeEight (const PassInputs& i
                             _mm256_or_si256 (_mm256_slli_epi32 (r, 16), _mm256_set1_epi32 ((int) 0xff000000u)));
 }
 
-/** One row with eight pixels a step where all eight show the picture; the rest one by one. */
-__attribute__ ((target ("avx2"))) void shadeRowEight (const PassInputs& in, juce::uint32* out, int width) noexcept
+/** Columns begin to end of one row, eight pixels a step where all eight show the picture; the
+    rest one by one. */
+__attribute__ ((target ("avx2"))) void shadeRowEight (const PassInputs& in, juce::uint32* out, int begin, int end) noexcept
 {
-    int x = 0;
+    int x = begin;
 
-    for (; x + 8 <= width; x += 8)
+    for (; x + 8 <= end; x += 8)
     {
         const __m256i indices = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (in.sourceIndex + x));
 
@@ -296,7 +297,7 @@ __attribute__ ((target ("avx2"))) void shadeRowEight (const PassInputs& in, juce
                 out[i] = shadePixel (in, i);
     }
 
-    for (; x < width; ++x)
+    for (; x < end; ++x)
         out[x] = shadePixel (in, x);
 }
 
@@ -332,8 +333,15 @@ void Tube::drawToScreen (float brightness)
     static const LaneMasks masks;
 #endif
 
+    // Glass and bezel are the same in every frame: once drawn, only the picture's columns are.
+    const bool wholeRows = ! glassDrawn;
+    glassDrawn = true;
+
     for (int y = 0; y < height; ++y)
     {
+        const auto span = screenMaps.pictureSpans[(size_t) y];
+        const int begin = wholeRows ? 0 : span.begin;
+        const int end = wholeRows ? width : span.end;
         const auto rowStart = (size_t) y * (size_t) width;
         in.sourceIndex = screenMaps.sourceIndex.data() + rowStart;
         in.bloomIndex = screenMaps.bloomIndex.data() + rowStart;
@@ -345,14 +353,14 @@ void Tube::drawToScreen (float brightness)
 #if TUBE_DISPLAY_PASS_AVX2
         if (displaypass::allowEightLanes && hasAvx2())
         {
-            shadeRowEight (in, out, width);
+            shadeRowEight (in, out, begin, end);
             continue;
         }
 #endif
 
-        int x = 0;
+        int x = begin;
 #if TUBE_DISPLAY_PASS_SSE2
-        for (; x + 4 <= width; x += 4)
+        for (; x + 4 <= end; x += 4)
         {
             const __m128i indices = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in.sourceIndex + x));
 
@@ -367,7 +375,7 @@ void Tube::drawToScreen (float brightness)
             }
         }
 #endif
-        for (; x < width; ++x)
+        for (; x < end; ++x)
             out[x] = shadePixel (in, x);
     }
 }

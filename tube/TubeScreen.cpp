@@ -107,6 +107,20 @@ void Tube::rebuildScreenMaps()
         }
     }
 
+    screenMaps.pictureSpans.assign ((size_t) outputHeight, {});
+
+    for (int y = 0; y < outputHeight; ++y)
+    {
+        const int* row = screenMaps.sourceIndex.data() + (size_t) y * (size_t) outputWidth;
+        int begin = 0, end = outputWidth;
+        while (begin < end && row[begin] < 0)
+            ++begin;
+        while (end > begin && row[end - 1] < 0)
+            --end;
+        screenMaps.pictureSpans[(size_t) y] = { begin, end };
+    }
+
+    glassDrawn = false;
     bezelPixels.clear();
 
     if (backdrop.isValid() && backdrop.getWidth() == width && backdrop.getHeight() == height)
@@ -240,6 +254,7 @@ void Tube::drawPoweredOff()
     const int height = output.getHeight();
     const bool haveBezel = ! bezelPixels.empty();
     juce::Image::BitmapData target (output, juce::Image::BitmapData::writeOnly);
+    glassDrawn = false;
 
     for (int y = 0; y < height; ++y)
     {

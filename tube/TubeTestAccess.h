@@ -36,6 +36,7 @@ struct TubeTestAccess
     TUBE_MEMBER (screenMaps)
     TUBE_MEMBER (outputLayout)
     TUBE_MEMBER (displayScale)
+    TUBE_MEMBER (glassDrawn)
     TUBE_MEMBER (bloom)
     TUBE_MEMBER (bloomTemp)
     TUBE_MEMBER (weightedBloom)

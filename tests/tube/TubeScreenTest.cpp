@@ -212,6 +212,26 @@ TEST (TubeDisplayPass, CornersAndGlassWithoutABackdrop)
     EXPECT_EQ (TA::output (f.t()).getPixelAt (322, 241), juce::Colour (0xff000000));
 }
 
+TEST (TubeDisplayPass, GlassAndCornersComeBackAfterTheSetWasOff)
+{
+    // A frame redraws only the picture's columns once glass and corners are drawn; after a
+    // switched-off frame painted them black, the next lit frame draws them again.
+    TubeFixture f;
+    f.t().setSize (panelWidth, panelHeight);
+    TA::drawToScreen (f.t(), 1.0f);
+    const auto lit = TA::output (f.t()).createCopy();
+    const auto& spans = TA::screenMaps (f.t()).pictureSpans;
+    ASSERT_EQ (spans.size(), (size_t) panelHeight);
+    EXPECT_EQ (spans[241].begin, 0);   // the middle row is picture from edge to edge
+    EXPECT_EQ (spans[241].end, panelWidth);
+    EXPECT_GT (spans[0].begin, 29);    // the top row starts past the rounded corner and the glass
+
+    TA::drawPoweredOff (f.t());
+    TA::drawToScreen (f.t(), 1.0f);
+    for (auto [x, y] : { std::pair { 0, 0 }, { 29, 0 }, { 1, 100 }, { 643, 482 }, { 322, 241 } })
+        EXPECT_EQ (TA::output (f.t()).getPixelAt (x, y), lit.getPixelAt (x, y)) << x << ", " << y;
+}
+
 TEST (TubeDisplayPass, BackdropShowsAroundTheScreenOnAndOff)
 {
     TubeFixture f;
