@@ -16,8 +16,11 @@ struct FromData : ::testing::Test
         // The cache keys on data addresses, which may repeat those of an earlier test's blocks.
         juce::ImageCache::releaseUnusedImages();
         picture = patternImage (456, 408, [] (int x, int y) { return juce::Colour ((juce::uint8) x, (juce::uint8) (y / 2), (juce::uint8) (x ^ y)); });
-        juce::MemoryOutputStream out (png, false);
-        juce::PNGImageFormat().writeImageToStream (picture, out);
+        {
+            // The stream trims the block when it goes, so it must go before the table keeps the address.
+            juce::MemoryOutputStream out (png, false);
+            juce::PNGImageFormat().writeImageToStream (picture, out);
+        }
         table = PanelPictures::load ([this] (const char* name, int& size) -> const char*
         {
             if (juce::String (name) != PanelPictures::backgroundResource)
