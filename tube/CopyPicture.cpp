@@ -7,6 +7,10 @@ void copyPicture (const juce::Image& source, juce::Image& destination)
     constexpr int width = 640;
     constexpr int height = 480;
     jassert (source.getWidth() == width && source.getHeight() == height);
+    // A working copy is made on its first use: it is only needed while an effect runs.
+    if (! destination.isValid())
+        destination = juce::Image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+
     jassert (destination.getWidth() == width && destination.getHeight() == height);
 
     const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);

@@ -140,7 +140,7 @@ private:
     juce::Image picture;     // 640 x 480: the composed frame that the display pass reads
     juce::Image phosphor;    // 640 x 480: beam layer with persistence
     juce::Image graticule;   // 640 x 480: grid in the channel's colours
-    juce::Image scratch;     // 640 x 480: working copy for roll, tear, collapse and reception
+    juce::Image scratch;     // 640 x 480: working copy for roll, tear, collapse and reception; null until first used
     juce::Image noiseImage;  // 160 x 120: snow bytes in the blue byte
     juce::Image output;      // what paint draws, sized by outputLayout; null until a positive size
     juce::Image testCard;    // 640 x 480 once channel U has shown
@@ -155,10 +155,10 @@ private:
     std::vector<float> bloom;      // 160 x 120 cells x (blue, green, red)
     std::vector<float> bloomTemp;  // blur intermediate
     std::vector<float> weightedBloom;         // 160 x 120 cells x (blue, green, red, unused): bloom times its weight, per display pass
-    std::vector<juce::uint32> fringedPicture; // 640 x 480: the picture as the display pass reads it when out of focus
+    std::vector<juce::uint32> fringedPicture; // 640 x 480: the picture as the display pass reads it when out of focus; empty until then
 
     std::vector<float> workLeft, workRight; // newest samples fetched for the current frame
-    std::vector<float> heldLeft, heldRight; // the HOLD snapshot
+    std::vector<float> heldLeft, heldRight; // the HOLD snapshot; empty until HOLD is first switched on
 
     std::vector<juce::int8> grain; // test-card grain, 307200 once built
 

@@ -325,6 +325,10 @@ void Tube::drawToScreen (float brightness)
     juce::Image::BitmapData target (output, juce::Image::BitmapData::writeOnly);
 
     PassInputs in {};
+    // The fringed copy is needed only out of focus (or for a padded picture): made on first need.
+    if (fringes || source.lineStride != pictureWidth * 4 || source.pixelStride != 4)
+        fringedPicture.resize ((size_t) pictureWidth * pictureHeight, 0u);
+
     in.words = pictureWords (source, fringes, fringedPicture.data());
     in.weighted = weightedBloom.data();
     in.brightness = brightness;

@@ -49,16 +49,12 @@ Tube::Tube (MarvistrelProcessor& processorToShow)
       picture (makePicture (pictureWidth, pictureHeight)),
       phosphor (makePicture (pictureWidth, pictureHeight)),
       graticule (makePicture (pictureWidth, pictureHeight)),
-      scratch (makePicture (pictureWidth, pictureHeight)),
       noiseImage (makePicture (bloomWidth, bloomHeight)),
       bloom ((size_t) bloomWidth * bloomHeight * 3, 0.0f),
       bloomTemp ((size_t) bloomWidth * bloomHeight * 3, 0.0f),
       weightedBloom ((size_t) bloomWidth * bloomHeight * 4, 0.0f),
-      fringedPicture ((size_t) pictureWidth * pictureHeight, 0u),
       workLeft ((size_t) sampleCapacity, 0.0f),
       workRight ((size_t) sampleCapacity, 0.0f),
-      heldLeft ((size_t) sampleCapacity, 0.0f),
-      heldRight ((size_t) sampleCapacity, 0.0f),
       lastTickMs (juce::Time::getMillisecondCounterHiRes())
 {
     setOpaque (true);
@@ -177,6 +173,9 @@ void Tube::syncParameters()
 
     if (holdOn && ! held)
     {
+        // The snapshot's 2 MB are taken only once HOLD is used; kept afterwards for the next press.
+        heldLeft.resize ((size_t) sampleCapacity, 0.0f);
+        heldRight.resize ((size_t) sampleCapacity, 0.0f);
         processor.capture.copyLatest (heldLeft.data(), heldRight.data(), sampleCapacity);
         held = true;
         templateValid = false;

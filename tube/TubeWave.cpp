@@ -18,7 +18,9 @@ void Tube::fetchSamples (int count)
         return;
     }
 
-    // The newest count samples of the snapshot.
+    // The newest count samples of the snapshot (silence if none was ever taken).
+    heldLeft.resize ((size_t) sampleCapacity, 0.0f);
+    heldRight.resize ((size_t) sampleCapacity, 0.0f);
     std::copy (heldLeft.end() - count, heldLeft.end(), workLeft.begin());
     std::copy (heldRight.end() - count, heldRight.end(), workRight.begin());
 }

@@ -46,7 +46,9 @@ TEST (TubeFrameLoop, ImagesAndBuffersHaveTheFixedFrameSizes)
     EXPECT_EQ (TA::phosphor (f.t()).getPixelAt (10, 10), juce::Colour (0xff000000));
     EXPECT_EQ (TA::noiseImage (f.t()).getBounds(), juce::Rectangle<int> (160, 120));
     EXPECT_EQ (TA::bloom (f.t()).size(), 57600u);
-    EXPECT_EQ (TA::heldRight (f.t()).size(), 262144u);
+    EXPECT_EQ (TA::workRight (f.t()).size(), 262144u);
+    EXPECT_EQ (TA::snapshotSize (f.t()), 0u); // taken when HOLD is first switched on
+    EXPECT_FALSE (TA::scratch (f.t()).isValid()); // made by the first effect that needs it
     EXPECT_FALSE (TA::output (f.t()).isValid());
 }
 
@@ -292,11 +294,14 @@ TEST (TubeHold, LatchingCopiesTheWholeRingOnceAndEveryChangeInvalidatesTheTempla
     }
     f.processor.capture.push (left.data(), right.data(), 1000);
 
+    f.tick();
+    EXPECT_EQ (TA::snapshotSize (f.t()), 0u);
     TA::templateValid (f.t()) = true;
     TubeFixture::set (f.processor.holdValue, 1.0f);
     f.tick();
     EXPECT_TRUE (TA::held (f.t()));
     EXPECT_FALSE (TA::templateValid (f.t()));
+    EXPECT_EQ (TA::snapshotSize (f.t()), 2u * 262144u); // sized by the latch itself
     EXPECT_FLOAT_EQ (TA::heldLeft (f.t())[262143], 0.999f);
     EXPECT_FLOAT_EQ (TA::heldRight (f.t())[262143 - 999], 0.0f);
     EXPECT_FLOAT_EQ (TA::heldRight (f.t())[262142], -0.998f);
@@ -312,6 +317,12 @@ TEST (TubeHold, LatchingCopiesTheWholeRingOnceAndEveryChangeInvalidatesTheTempla
     f.tick();
     EXPECT_FALSE (TA::held (f.t()));
     EXPECT_FALSE (TA::templateValid (f.t()));
+
+    // Pressed again: a new snapshot of what the ring holds now.
+    TubeFixture::set (f.processor.holdValue, 1.0f);
+    f.tick();
+    EXPECT_FLOAT_EQ (TA::heldLeft (f.t())[262143], -0.999f);
+    EXPECT_FLOAT_EQ (TA::heldRight (f.t())[262143], 0.999f);
 }
 
 TEST (TubeHold, IsFollowedWhileTheSetIsOff)
