@@ -209,7 +209,22 @@ TEST (Host, StateOfAnotherProductIsIgnored)
     EXPECT_EQ (byName (*p, "Power")->getValue(), 0.0f);
 }
 
-TEST (Host, EditorOpensAndClosesCleanly)
+// With no zoom stored, the editor starts at 0.9 of its 760 x 680 panel, lowered step by step
+// until it fits the primary display's user area (95 % of its width, its height less 80).
+juce::Point<int> expectedStartingSize()
+{
+    double zoom = 0.9;
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    {
+        const auto area = display->userBounds;
+        for (double step : { 1.0, 0.9, 0.85, 0.75, 0.6 })
+            if (! (760 * zoom <= 0.95 * area.getWidth() && 680 * zoom <= std::max (0.0f, area.getHeight() - 80.0f)))
+                zoom = std::min (zoom, step);
+    }
+    return { juce::roundToInt (760 * zoom), juce::roundToInt (680 * zoom) };
+}
+
+TEST (Host, EditorOpensAtItsStartingSizeAndClosesCleanly)
 {
     if (std::getenv ("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X display (run under xvfb-run)";
@@ -222,10 +237,10 @@ TEST (Host, EditorOpensAndClosesCleanly)
         editor->addToDesktop (0);
         editor->setVisible (true);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-        EXPECT_GT (editor->getWidth(), 100);
-        EXPECT_GT (editor->getHeight(), 100);
+        EXPECT_EQ (juce::Point<int> (editor->getWidth(), editor->getHeight()), expectedStartingSize()) << "round " << round;
         editor.reset();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        EXPECT_EQ (p->getActiveEditor(), nullptr);
     }
 }
 } // namespace

@@ -20,6 +20,17 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    // A fresh home: the plug-in keeps its zoom in the user's settings file, and the editor test
+    // expects the size an editor opens at when nothing is stored.
+    const auto home = juce::File::createTempFile ("marvistrel-host-home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+    home.deleteRecursively();
+    return result;
 }
