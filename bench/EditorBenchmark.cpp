@@ -195,12 +195,3 @@ BENCHMARK_CAPTURE (panelPaint, vector, false, true)->Arg (100)->Arg (160)->Unit 
 BENCHMARK_CAPTURE (controlsPaint, warm, StripCache::warm)->Arg (90)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (controlsPaint, cold, StripCache::cold)->Arg (90)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (controlsPaint, direct, StripCache::direct)->Arg (90)->Arg (100)->Arg (160)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

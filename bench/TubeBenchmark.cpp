@@ -159,12 +159,3 @@ BENCHMARK_CAPTURE (tickCost, channelU, Mode::channelU)->Apply (sizes);
 BENCHMARK_CAPTURE (tickCost, channelUClean, Mode::channelUClean)->Apply (sizes);
 BENCHMARK (displayPass)->Apply (sizes);
 BENCHMARK (rebuildScreenMaps)->Apply (sizes);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

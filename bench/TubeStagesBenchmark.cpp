@@ -90,5 +90,3 @@ BENCHMARK_CAPTURE (stageFrame, waveRainbowRich, wave, rich, 5)->Arg (3)->Unit (b
 BENCHMARK_CAPTURE (stageFrame, xyRich, xy, rich, 0)->Arg (3)->Arg (8)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (stageFrame, xyNoise, xy, noise, 0)->Arg (3)->Arg (8)->Unit (benchmark::kMicrosecond);
 BENCHMARK_CAPTURE (stageFrame, labRainbowRich, lab, rich, 5)->Arg (3)->Arg (8)->Unit (benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include "panel/PanelPictures.h"
 #include "panel/Pictured.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -193,17 +194,6 @@ juce::Image busyStrip (int width, int height)
             image.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 7 + y), (juce::uint8) (y * 3), (juce::uint8) (x ^ y)));
     return image;
 }
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
 } // namespace
 
 TEST (PanelPicturesTable, OpaqueStripsAreKeptWithoutAlphaAndDrawTheSame)
@@ -221,8 +211,8 @@ TEST (PanelPicturesTable, OpaqueStripsAreKeptWithoutAlphaAndDrawTheSame)
     const auto& hold = pictures.strips[5];
     EXPECT_EQ (display.image.getFormat(), juce::Image::RGB);
     EXPECT_EQ (hold.image.getFormat(), juce::Image::ARGB); // a single see-through pixel keeps the alpha
-    EXPECT_TRUE (samePixels (display.image, opaque));
-    EXPECT_TRUE (samePixels (hold.image, holed));
+    EXPECT_TRUE (testsupport::samePixels (display.image, opaque));
+    EXPECT_TRUE (testsupport::samePixels (hold.image, holed));
 
     // Drawn at the sizes a panel uses (shrunk, one to one, enlarged), every frame comes out as
     // the four-byte strip would have drawn it.
@@ -230,7 +220,7 @@ TEST (PanelPicturesTable, OpaqueStripsAreKeptWithoutAlphaAndDrawTheSame)
     asDecoded.image = opaque;
     for (auto [w, h] : { std::pair { 65, 63 }, { 72, 70 }, { 216, 210 }, { 101, 98 } })
         for (int frame = 0; frame < display.frames; ++frame)
-            EXPECT_TRUE (samePixels (drawn (display, frame, w + 4, h + 4, { 2, 2, w, h }),
+            EXPECT_TRUE (testsupport::samePixels (drawn (display, frame, w + 4, h + 4, { 2, 2, w, h }),
                                      drawn (asDecoded, frame, w + 4, h + 4, { 2, 2, w, h })))
                 << w << " x " << h << ", frame " << frame;
 }
@@ -247,7 +237,7 @@ TEST (PanelPicturesTable, TheWholePanelIsDecodedAgainOnlyAfterEveryoneLetItGo)
     ASSERT_TRUE (pictures.hasBackground());
 
     auto held = pictures.fullBackground();
-    EXPECT_TRUE (samePixels (held, picture));
+    EXPECT_TRUE (testsupport::samePixels (held, picture));
     PanelPictures::releaseUnheldPictures();
     EXPECT_EQ (pictures.fullBackground(), held); // still held: shared, not decoded again
 
@@ -255,5 +245,5 @@ TEST (PanelPicturesTable, TheWholePanelIsDecodedAgainOnlyAfterEveryoneLetItGo)
     held = {};
     PanelPictures::releaseUnheldPictures();
     EXPECT_FALSE (juce::ImageCache::getFromHashCode (key).isValid());
-    EXPECT_TRUE (samePixels (pictures.fullBackground(), picture));
+    EXPECT_TRUE (testsupport::samePixels (pictures.fullBackground(), picture));
 }

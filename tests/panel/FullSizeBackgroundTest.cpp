@@ -40,17 +40,6 @@ struct FromData : ::testing::Test
     PanelPictures table;
     MarvistrelProcessor processor;
 };
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
 } // namespace
 
 TEST_F (FromData, ThePanelLetsTheWholePictureGoOnceNoNewSizeComes)
@@ -94,5 +83,5 @@ TEST_F (FromData, ANewSizeAfterTheReleaseLooksTheSame)
     auto whole = noPictures();
     whole.background = picture;
     MarvistrelContent reference (processor, whole);
-    EXPECT_TRUE (samePixels (image, paintPanel (reference, 1.1f)));
+    EXPECT_TRUE (testsupport::samePixels (image, paintPanel (reference, 1.1f)));
 }
