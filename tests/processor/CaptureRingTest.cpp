@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -161,6 +162,43 @@ TEST (CaptureRing, ReaderSeesConsecutiveSamplesWhileAWriterRuns)
         {
             const auto expected = (float) (((std::uint32_t) (l[(size_t) i - 1] * 128.0f) + 1u) & 0x3ffu) / 128.0f;
             ASSERT_EQ (l[(size_t) i], expected) << "copy " << copies << " position " << i;
+        }
+    }
+    stop = true;
+    writer.join();
+}
+// A copy of the whole ring, as the hold snapshot takes, while a writer keeps going at a high but
+// real-time-like pace: its oldest end may have been overwritten meanwhile (by design), the rest
+// is the stream in order.
+TEST (CaptureRing, AWholeRingCopyWhileAWriterRunsIsInOrderButForItsOldestEnd)
+{
+    auto ring = makeRing();
+    std::atomic<bool> stop { false };
+    std::thread writer ([&] {
+        std::uint32_t k = 0;
+        std::vector<float> l (256), r (256);
+        while (! stop.load())
+        {
+            for (int i = 0; i < 256; ++i)
+                l[(size_t) i] = r[(size_t) i] = (float) ((k + (std::uint32_t) i) & 0x3ffu) / 128.0f;
+            ring->push (l.data(), r.data(), 256);
+            k += 256;
+            std::this_thread::sleep_for (std::chrono::microseconds (100));
+        }
+    });
+
+    while (ring->writeCount.load() < (std::uint32_t) capacity)
+        std::this_thread::yield();
+
+    std::vector<float> l (capacity), r (capacity);
+    for (int copies = 0; copies < 20; ++copies)
+    {
+        ring->copyLatest (l.data(), r.data(), capacity);
+        for (int i = capacity / 2 + 1; i < capacity; ++i)
+        {
+            const auto expected = (float) (((std::uint32_t) (l[(size_t) i - 1] * 128.0f) + 1u) & 0x3ffu) / 128.0f;
+            ASSERT_EQ (l[(size_t) i], expected) << "copy " << copies << " position " << i;
+            ASSERT_EQ (r[(size_t) i], l[(size_t) i]);
         }
     }
     stop = true;
