@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -97,6 +98,22 @@ void setParameter (MarvistrelProcessor& processor, const char* id, float normali
     processor.apvts.getParameter (id)->setValueNotifyingHost (normalised);
 }
 
+// The values the drawing reads, with their largest legal value.
+std::vector<std::pair<std::atomic<float>*, float>> rawValuesAndTops (MarvistrelProcessor& p)
+{
+    return { { p.sizeValue, 8.0f }, { p.sweepValue, 8.0f }, { p.brightValue, 7.0f }, { p.holdValue, 1.0f },
+             { p.focusValue, 7.0f }, { p.channelValue, 6.0f }, { p.displayValue, 2.0f }, { p.powerValue, 1.0f } };
+}
+
+void expectLegalValues (MarvistrelProcessor& p)
+{
+    for (auto& [value, top] : rawValuesAndTops (p))
+    {
+        const auto v = value->load();
+        EXPECT_TRUE (std::isfinite (v) && v >= 0.0f && v <= top) << v;
+    }
+}
+
 struct HostileDoors : ::testing::Test
 {
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("marvistrel-hostile", {});
@@ -113,6 +130,20 @@ struct HostileDoors : ::testing::Test
 };
 } // namespace
 
+// A host sets parameters by normalised values; none of these may reach the drawing as they are.
+TEST_F (HostileDoors, NormalisedValuesOutsideZeroToOneBecomeLegalValues)
+{
+    for (const float normalised : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                    -std::numeric_limits<float>::infinity(), -3.0f, 1.0e30f, 2.0f })
+    {
+        SCOPED_TRACE (normalised);
+        MarvistrelProcessor processor;
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (normalised);
+        expectLegalValues (processor);
+    }
+}
+
 TEST_F (HostileDoors, NothingAHostOrAFileSaysLeavesTheEditorUnusable)
 {
     for (const auto& host : hosts)
@@ -128,16 +159,7 @@ TEST_F (HostileDoors, NothingAHostOrAFileSaysLeavesTheEditorUnusable)
         processor.setStateInformation (state.getData(), (int) state.getSize());
 
         // Whatever the state said, every value the drawing reads is a legal one.
-        const std::pair<std::atomic<float>*, float> ranges[] = {
-            { processor.sizeValue, 8.0f }, { processor.sweepValue, 8.0f }, { processor.brightValue, 7.0f },
-            { processor.holdValue, 1.0f }, { processor.focusValue, 7.0f }, { processor.channelValue, 6.0f },
-            { processor.displayValue, 2.0f }, { processor.powerValue, 1.0f },
-        };
-        for (auto& [value, top] : ranges)
-        {
-            const auto v = value->load();
-            EXPECT_TRUE (std::isfinite (v) && v >= 0.0f && v <= top) << v;
-        }
+        expectLegalValues (processor);
 
         setParameter (processor, "power", 1.0f);
         feedHostileBlock (processor, 0);
