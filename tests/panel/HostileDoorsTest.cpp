@@ -7,6 +7,7 @@
 #include "panel/MarvistrelContent.h"
 #include "panel/MarvistrelEditor.h"
 #include "processor/MarvistrelProcessor.h"
+#include "processor/StateBytes.h"
 #include "support/TestSupport.h"
 #include "tube/TubeTestAccess.h"
 
@@ -48,14 +49,7 @@ juce::MemoryBlock stateWithEveryValue (const juce::String& value)
     for (auto* id : { "size", "sweep", "bright", "focus", "hold", "channel", "display", "power" })
         xml << "<PARAM id=\"" << id << "\" value=\"" << value << "\"/>";
     xml << "</MARVISTREL>";
-
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xml.getNumBytesAsUTF8());
-    out << xml;
-    out.writeByte (0);
-    return block;
+    return stateBytes (xml);
 }
 
 // Samples no signal should carry, mixed into a loud sine.
