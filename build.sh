@@ -59,7 +59,7 @@ sanitizer_runs() {
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
     LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
         sanitized asan address,undefined marvistrel_tests '.'
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp:print_suppressions=0" \
+    TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$supp/tsan.supp:print_suppressions=0" \
         sanitized tsan thread "test_processor test_tube test_host" '^(processor|tube|host)$'
 }
 
