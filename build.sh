@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ./build.sh        build the Release VST3 and install it into ~/.vst3
 # ./build.sh test   build everything and run the whole test suite (GUI tests under Xvfb), then
-#                   the sanitizer runs below (MARVISTREL_SANITIZER_RUNS=0 skips them)
+#                   the sanitizer runs below (MARVISTREL_SANITIZER_RUNS="asan tsan" by default;
+#                   "tsan" or "asan" picks one, "none" skips them)
 # ./build.sh sanitize   only the sanitizer runs: the whole suite under AddressSanitizer and
 #                   UndefinedBehaviorSanitizer (build-asan/), the processor, tube and host tests
 #                   under ThreadSanitizer (build-tsan/)
@@ -54,13 +55,17 @@ sanitized() {
 }
 
 sanitizer_runs() {
-    local supp="$here/tests/sanitizers"
-    ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0" \
-    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
-        sanitized asan address,undefined marvistrel_tests '.'
-    TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$supp/tsan.supp:print_suppressions=0" \
-        sanitized tsan thread "test_processor test_tube test_host" '^(processor|tube|host)$'
+    local supp="$here/tests/sanitizers" runs="${MARVISTREL_SANITIZER_RUNS:-asan tsan}"
+    if [[ " $runs " == *" asan "* ]]; then
+        ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0" \
+        UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+        LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
+            sanitized asan address,undefined marvistrel_tests '.'
+    fi
+    if [[ " $runs " == *" tsan "* ]]; then
+        TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$supp/tsan.supp:print_suppressions=0" \
+            sanitized tsan thread "test_processor test_tube test_host" '^(processor|tube|host)$'
+    fi
 }
 
 case "$mode" in
@@ -80,7 +85,7 @@ case "$mode" in
         cmake --build "$build" -j "$jobs"
         # GUI tests need an X server; Xvfb stands in for one, also where a display exists.
         xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
-        [ "${MARVISTREL_SANITIZER_RUNS:-1}" = 0 ] || sanitizer_runs
+        sanitizer_runs
         ;;
     sanitize)
         install_packages
