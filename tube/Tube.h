@@ -78,8 +78,12 @@ private:
     //==============================================================================================
     // Frame composition (TubeComposition.cpp)
 
-    void renderFrame();
+    /** Makes the frame; false when the output already showed it and need not be painted again. */
+    bool renderFrame();
     void composeFrame();
+    /** True when the picture and what the display pass makes of it are those of the output already
+        made; otherwise remembers them for the next frame. */
+    bool outputAlreadyShows (float brightness);
 
     //==============================================================================================
     // Waveform and trigger (TubeWave.cpp)
@@ -151,6 +155,18 @@ private:
     OutputLayout outputLayout; // size of the output and where its pixels sit on the tube
     float displayScale = 1.0f; // device pixels per unit where the tube was last painted
     bool glassDrawn = false;   // the output holds the glass and bezel pixels of the lit screen
+
+    /** What the output was last made from, so that a frame that would make it again is skipped. */
+    struct ShownFrame
+    {
+        std::vector<juce::uint32> picture; // 640 x 480; empty until a lit frame was made
+        float brightness = 0.0f;           // before flicker
+        int bright = 0;
+        float focus = 0.0f;
+        bool pictureMode = false;
+        bool valid = false;                // the output holds the lit frame described here
+        bool poweredOff = false;           // the output holds the switched-off screen
+    } shown;
 
     std::vector<float> bloom;      // 160 x 120 cells x (blue, green, red)
     std::vector<float> bloomTemp;  // blur intermediate

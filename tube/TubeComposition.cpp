@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
  #include <emmintrin.h>
@@ -17,15 +18,18 @@ namespace
 constexpr juce::uint32 pictureDimming = 0x38000000;
 } // namespace
 
-void Tube::renderFrame()
+bool Tube::renderFrame()
 {
     if (! output.isValid())
-        return;
+        return false;
 
     if (! on)
     {
+        if (shown.poweredOff)
+            return false;
+
         drawPoweredOff();
-        return;
+        return true;
     }
 
     const auto effects = FramePlan::switchEffectsAt (switchTime, longSwitch);
@@ -82,11 +86,53 @@ void Tube::renderFrame()
     if (collapse.active)
         collapsePicture (collapse.scaleX, collapse.scaleY, collapse.glow);
 
-    updateBloom();
-
     const float brightness = FramePlan::brightnessAt (powerLevel, powerDirection);
     const float flicker = random.nextFloat();
+
+    // A still picture (silence, HOLD, a settled trace) is not mapped and painted again; it keeps
+    // the flicker of the frame that made it.
+    if (outputAlreadyShows (brightness))
+        return false;
+
+    updateBloom();
     drawToScreen ((0.97f + 0.03f * flicker) * brightness);
+    return true;
+}
+
+bool Tube::outputAlreadyShows (float brightness)
+{
+    const int bright = (int) processor.brightValue->load();
+    bool same = shown.valid && juce::exactlyEqual (shown.brightness, brightness) && shown.bright == bright
+             && juce::exactlyEqual (shown.focus, focusAmount) && shown.pictureMode == pictureMode;
+
+    shown.brightness = brightness;
+    shown.bright = bright;
+    shown.focus = focusAmount;
+    shown.pictureMode = pictureMode;
+
+    if (shown.picture.empty())
+    {
+        shown.picture.resize ((size_t) pictureWidth * pictureHeight);
+        same = false;
+    }
+
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    constexpr size_t rowBytes = (size_t) pictureWidth * 4;
+
+    for (int y = 0; y < pictureHeight; ++y)
+    {
+        auto* kept = shown.picture.data() + (size_t) y * pictureWidth;
+        const auto* row = pixels.getLinePointer (y);
+
+        if (std::memcmp (kept, row, rowBytes) != 0)
+        {
+            std::memcpy (kept, row, rowBytes);
+            same = false;
+        }
+    }
+
+    shown.valid = true; // the caller makes the output from this picture unless it already shows it
+    return same;
 }
 
 void Tube::composeFrame()

@@ -122,7 +122,24 @@ struct PassInputs
     const juce::uint32* words;  // the picture, one word per pixel
     const float* weighted;      // weighted bloom, four floats a cell
     float brightness;
+    bool areaSampled;           // sourceIndex holds four taps and their weights, not one pixel
 };
+
+inline float channelOf (juce::uint32 word, int shift) noexcept
+{
+    return (float) ((word >> shift) & 0xffu);
+}
+
+/** Light of one colour channel (byte shift 0, 8 or 16) from four picture pixels, blended across
+    by fx and down by fy. */
+inline float blendTaps (const juce::uint32* w, int shift, float fx, float fy) noexcept
+{
+    const float top = channelOf (w[0], shift) + (channelOf (w[1], shift) - channelOf (w[0], shift)) * fx;
+    const float bottom = channelOf (w[2], shift) + (channelOf (w[3], shift) - channelOf (w[2], shift)) * fx;
+    return top + (bottom - top) * fy;
+}
+
+constexpr float weightStep = 1.0f / (float) ScreenMaps::weightOne;
 
 /** One output pixel: the light of its picture pixel (byte plus weighted bloom), scaled by its
     gain and the brightness, masked by column, plus the black level and the glare; glass shows
@@ -133,11 +150,26 @@ inline juce::uint32 shadePixel (const PassInputs& in, int x) noexcept
 
     if (t >= 0)
     {
-        const juce::uint32 word = in.words[t];
         const float* cell = in.weighted + in.bloomIndex[x] * 4;
-        const float blue = (float) (word & 0xffu) + cell[0];
-        const float green = (float) ((word >> 8) & 0xffu) + cell[1];
-        const float red = (float) ((word >> 16) & 0xffu) + cell[2];
+        float blue, green, red;
+
+        if (in.areaSampled)
+        {
+            const juce::uint32* w = in.words + ScreenMaps::tapIndex (t);
+            const juce::uint32 taps[4] = { w[0], w[1], w[pictureWidth], w[pictureWidth + 1] };
+            const float fx = (float) ScreenMaps::rightWeight (t) * weightStep;
+            const float fy = (float) ScreenMaps::lowerWeight (t) * weightStep;
+            blue = blendTaps (taps, 0, fx, fy) + cell[0];
+            green = blendTaps (taps, 8, fx, fy) + cell[1];
+            red = blendTaps (taps, 16, fx, fy) + cell[2];
+        }
+        else
+        {
+            const juce::uint32 word = in.words[t];
+            blue = (float) (word & 0xffu) + cell[0];
+            green = (float) ((word >> 8) & 0xffu) + cell[1];
+            red = (float) ((word >> 16) & 0xffu) + cell[2];
+        }
         const float k = in.brightness * in.gain[x];
         const int m = x % 3;
         return packOpaque (toByte (k * red * maskRed[m] + biasRed + in.glare[x]),
@@ -180,8 +212,48 @@ struct LaneMasks
 inline __m128i shadeFour (const PassInputs& in, int x, const LaneMasks& masks) noexcept
 {
     const int* t = in.sourceIndex + x;
-    const __m128i words = _mm_setr_epi32 ((int) in.words[t[0]], (int) in.words[t[1]], (int) in.words[t[2]], (int) in.words[t[3]]);
     const __m128i byteMask = _mm_set1_epi32 (0xff);
+    const auto byteChannel = [byteMask] (__m128i words, int shift)
+    {
+        return _mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi32 (words, shift), byteMask));
+    };
+    __m128 lightBlue, lightGreen, lightRed;
+
+    if (in.areaSampled)
+    {
+        __m128i taps[4];
+        alignas (16) float across[4], down[4];
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            const int offset = (corner & 1) + (corner >> 1) * pictureWidth;
+            const auto word = [&] (int lane) { return (int) in.words[ScreenMaps::tapIndex (t[lane]) + offset]; };
+            taps[corner] = _mm_setr_epi32 (word (0), word (1), word (2), word (3));
+        }
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            across[lane] = (float) ScreenMaps::rightWeight (t[lane]) * weightStep;
+            down[lane] = (float) ScreenMaps::lowerWeight (t[lane]) * weightStep;
+        }
+        const __m128 fx = _mm_load_ps (across), fy = _mm_load_ps (down);
+        const auto blend = [&] (int shift)
+        {
+            const __m128 a = byteChannel (taps[0], shift), b = byteChannel (taps[1], shift);
+            const __m128 c = byteChannel (taps[2], shift), d = byteChannel (taps[3], shift);
+            const __m128 top = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fx));
+            const __m128 bottom = _mm_add_ps (c, _mm_mul_ps (_mm_sub_ps (d, c), fx));
+            return _mm_add_ps (top, _mm_mul_ps (_mm_sub_ps (bottom, top), fy));
+        };
+        lightBlue = blend (0);
+        lightGreen = blend (8);
+        lightRed = blend (16);
+    }
+    else
+    {
+        const __m128i words = _mm_setr_epi32 ((int) in.words[t[0]], (int) in.words[t[1]], (int) in.words[t[2]], (int) in.words[t[3]]);
+        lightBlue = byteChannel (words, 0);
+        lightGreen = byteChannel (words, 8);
+        lightRed = byteChannel (words, 16);
+    }
 
     const int* cells = in.bloomIndex + x;
     __m128 bloomBlue = _mm_loadu_ps (in.weighted + cells[0] * 4);
@@ -190,9 +262,9 @@ inline __m128i shadeFour (const PassInputs& in, int x, const LaneMasks& masks) n
     __m128 unused = _mm_loadu_ps (in.weighted + cells[3] * 4);
     _MM_TRANSPOSE4_PS (bloomBlue, bloomGreen, bloomRed, unused);
 
-    const __m128 blue = _mm_add_ps (_mm_cvtepi32_ps (_mm_and_si128 (words, byteMask)), bloomBlue);
-    const __m128 green = _mm_add_ps (_mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi32 (words, 8), byteMask)), bloomGreen);
-    const __m128 red = _mm_add_ps (_mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi32 (words, 16), byteMask)), bloomRed);
+    const __m128 blue = _mm_add_ps (lightBlue, bloomBlue);
+    const __m128 green = _mm_add_ps (lightGreen, bloomGreen);
+    const __m128 red = _mm_add_ps (lightRed, bloomRed);
 
     const int phase = x % 3;
     const __m128 k = _mm_mul_ps (_mm_set1_ps (in.brightness), _mm_loadu_ps (in.gain + x));
@@ -243,12 +315,51 @@ __attribute__ ((target ("avx2"))) inline __m256i shadeChannelEight (__m256 light
 
 /** Eight neighbouring output pixels that all show the picture, one lane each, in the same float
     steps as shadePixel (multiplies and adds kept apart: no fused multiply-add). */
+__attribute__ ((target ("avx2"))) inline __m256 channelEight (__m256i words, int shift) noexcept
+{
+    return _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (words, shift), _mm256_set1_epi32 (0xff)));
+}
+
+/** blendTaps for eight pixels, one lane each. */
+__attribute__ ((target ("avx2"))) inline __m256 blendEight (const __m256i (&taps)[4], int shift, __m256 fx, __m256 fy) noexcept
+{
+    const __m256 a = channelEight (taps[0], shift), b = channelEight (taps[1], shift);
+    const __m256 c = channelEight (taps[2], shift), d = channelEight (taps[3], shift);
+    const __m256 top = _mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (b, a), fx));
+    const __m256 bottom = _mm256_add_ps (c, _mm256_mul_ps (_mm256_sub_ps (d, c), fx));
+    return _mm256_add_ps (top, _mm256_mul_ps (_mm256_sub_ps (bottom, top), fy));
+}
+
 __attribute__ ((target ("avx2"))) inline __m256i shadeEight (const PassInputs& in, int x) noexcept
 {
     const int* t = in.sourceIndex + x;
-    const auto word = [&in, t] (int lane) { return (int) in.words[t[lane]]; };
-    const __m256i words = _mm256_setr_epi32 (word (0), word (1), word (2), word (3), word (4), word (5), word (6), word (7));
-    const __m256i byteMask = _mm256_set1_epi32 (0xff);
+    __m256 lightBlue, lightGreen, lightRed;
+
+    if (in.areaSampled)
+    {
+        const __m256i packed = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (t));
+        const __m256i weightMask = _mm256_set1_epi32 (ScreenMaps::weightMask);
+        const __m256i first = _mm256_and_si256 (packed, _mm256_set1_epi32 (ScreenMaps::indexMask));
+        const auto* base = reinterpret_cast<const int*> (in.words);
+        const __m256i taps[4] = { _mm256_i32gather_epi32 (base, first, 4),
+                                  _mm256_i32gather_epi32 (base + 1, first, 4),
+                                  _mm256_i32gather_epi32 (base + pictureWidth, first, 4),
+                                  _mm256_i32gather_epi32 (base + pictureWidth + 1, first, 4) };
+        const __m256 step = _mm256_set1_ps (weightStep);
+        const __m256 fx = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (packed, ScreenMaps::indexBits), weightMask)), step);
+        const __m256 fy = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (packed, ScreenMaps::indexBits + ScreenMaps::weightBits), weightMask)), step);
+        lightBlue = blendEight (taps, 0, fx, fy);
+        lightGreen = blendEight (taps, 8, fx, fy);
+        lightRed = blendEight (taps, 16, fx, fy);
+    }
+    else
+    {
+        const auto word = [&in, t] (int lane) { return (int) in.words[t[lane]]; };
+        const __m256i words = _mm256_setr_epi32 (word (0), word (1), word (2), word (3), word (4), word (5), word (6), word (7));
+        lightBlue = channelEight (words, 0);
+        lightGreen = channelEight (words, 8);
+        lightRed = channelEight (words, 16);
+    }
 
     // The weighted bloom cells of the eight pixels, four at a time turned from one cell per
     // vector into one colour per vector.
@@ -262,12 +373,9 @@ __attribute__ ((target ("avx2"))) inline __m256i shadeEight (const PassInputs& i
         _MM_TRANSPOSE4_PS (c[0], c[1], c[2], c[3]);
     }
 
-    const __m256 blue = _mm256_add_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (words, byteMask)),
-                                       _mm256_set_m128 (cellColours[1][0], cellColours[0][0]));
-    const __m256 green = _mm256_add_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (words, 8), byteMask)),
-                                        _mm256_set_m128 (cellColours[1][1], cellColours[0][1]));
-    const __m256 red = _mm256_add_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (words, 16), byteMask)),
-                                      _mm256_set_m128 (cellColours[1][2], cellColours[0][2]));
+    const __m256 blue = _mm256_add_ps (lightBlue, _mm256_set_m128 (cellColours[1][0], cellColours[0][0]));
+    const __m256 green = _mm256_add_ps (lightGreen, _mm256_set_m128 (cellColours[1][1], cellColours[0][1]));
+    const __m256 red = _mm256_add_ps (lightRed, _mm256_set_m128 (cellColours[1][2], cellColours[0][2]));
 
     const int phase = x % 3;
     const __m256 k = _mm256_mul_ps (_mm256_set1_ps (in.brightness), _mm256_loadu_ps (in.gain + x));
@@ -332,6 +440,7 @@ void Tube::drawToScreen (float brightness)
     in.words = pictureWords (source, fringes, fringedPicture.data());
     in.weighted = weightedBloom.data();
     in.brightness = brightness;
+    in.areaSampled = ! outputLayout.isLogical();
 
 #if TUBE_DISPLAY_PASS_SSE2
     static const LaneMasks masks;
@@ -340,6 +449,7 @@ void Tube::drawToScreen (float brightness)
     // Glass and bezel are the same in every frame: once drawn, only the picture's columns are.
     const bool wholeRows = ! glassDrawn;
     glassDrawn = true;
+    shown.poweredOff = false;
 
     for (int y = 0; y < height; ++y)
     {

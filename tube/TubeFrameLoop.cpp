@@ -159,8 +159,8 @@ void Tube::tick (double nowMs)
     if (output.isValid() && (layout.width != output.getWidth() || layout.height != output.getHeight()))
         rebuildScreenMaps();
 
-    renderFrame();
-    repaint();
+    if (renderFrame())
+        repaint();
 }
 
 void Tube::syncParameters()

@@ -21,6 +21,39 @@ constexpr int glassOnly = ScreenMaps::glassOnly;
 constexpr float cornerRadiusX = 30.0f;
 constexpr float cornerRadiusY = 26.0f;
 
+/** The two picture pixels along one axis that an output pixel centred at picture coordinate
+    centre takes light from, and how much of the second one, for an output pixel that covers
+    footprint picture pixels along that axis. Covering less than one picture pixel (enlarged), the
+    weight moves from one to the other over the output pixel's width, so picture pixels keep hard
+    edges; covering more (shrunk), neither neighbour drops below a third, so a line one picture
+    pixel wide that falls between two output pixels still shows in both. */
+struct AxisTaps
+{
+    int first;
+    int weight; // of first + 1, 0 to ScreenMaps::weightOne
+};
+
+AxisTaps axisTaps (float centre, float footprint, int size) noexcept
+{
+    const float left = std::floor (centre - 0.5f);
+    const float between = centre - 0.5f - left;
+    auto first = (int) left;
+    auto weight = std::clamp ((between - 0.5f) / footprint + 0.5f, 0.0f, 1.0f);
+
+    if (first < 0)
+    {
+        first = 0;
+        weight = 0.0f;
+    }
+    else if (first >= size - 1)
+    {
+        first = size - 2;
+        weight = 1.0f;
+    }
+
+    return { first, juce::roundToInt (weight * (float) ScreenMaps::weightOne) };
+}
+
 // Row-major output pixel access as 32-bit words (memory order blue, green, red, alpha).
 inline juce::uint32* outputRow (juce::Image::BitmapData& data, int y) noexcept
 {
@@ -102,6 +135,18 @@ void Tube::rebuildScreenMaps()
             const int sx = (int) (u * (float) pictureWidth);
             const int sy = (int) (v * (float) pictureHeight);
             screenMaps.sourceIndex[i] = sy * pictureWidth + sx;
+
+            if (! layout.isLogical())
+            {
+                // How many picture pixels one output pixel spans here, across and down.
+                const float spanX = (float) pictureWidth * (b * b * 0.1f + 1.0f) / (w * layout.pixelsPerUnitX);
+                const float spanY = (float) pictureHeight * (a * a * 0.14f + 1.0f) / (h * layout.pixelsPerUnitY);
+                const auto across = axisTaps (u * (float) pictureWidth, spanX, pictureWidth);
+                const auto down = axisTaps (v * (float) pictureHeight, spanY, pictureHeight);
+                screenMaps.sourceIndex[i] = ScreenMaps::packTaps (down.first * pictureWidth + across.first,
+                                                                  across.weight, down.weight);
+            }
+
             screenMaps.bloomIndex[i] = (sy / 4) * bloomWidth + sx / 4;
             screenMaps.gain[i] = std::pow (16.0f * u * v * (1.0f - u) * (1.0f - v), 0.28f) * scan * vignette;
         }
@@ -121,6 +166,8 @@ void Tube::rebuildScreenMaps()
     }
 
     glassDrawn = false;
+    shown.valid = false;
+    shown.poweredOff = false;
     bezelPixels.clear();
 
     if (backdrop.isValid() && backdrop.getWidth() == width && backdrop.getHeight() == height)
@@ -255,6 +302,8 @@ void Tube::drawPoweredOff()
     const bool haveBezel = ! bezelPixels.empty();
     juce::Image::BitmapData target (output, juce::Image::BitmapData::writeOnly);
     glassDrawn = false;
+    shown.valid = false;
+    shown.poweredOff = true;
 
     for (int y = 0; y < height; ++y)
     {

@@ -30,11 +30,13 @@ INSTANTIATE_TEST_SUITE_P (Cases, OutputLayoutSize,
                                              LayoutCase { "a hair off 1", 644, 483, 1.001f, 644, 483, 0 },
                                              LayoutCase { "panel at zoom 0.9", 644, 483, 0.9f, 582, 437, 1 },
                                              LayoutCase { "panel at zoom 0.85", 644, 483, 0.85f, 549, 413, 1 },
-                                             LayoutCase { "zoom 0.75 is resampled", 644, 483, 0.75f, 644, 483, 0 },
+                                             LayoutCase { "zoom 0.75", 644, 483, 0.75f, 485, 364, 1 },
+                                             LayoutCase { "zoom 0.6", 644, 483, 0.6f, 388, 292, 1 },
                                              LayoutCase { "zoom 1.25", 644, 483, 1.25f, 807, 606, 1 },
-                                             LayoutCase { "zoom 1.6 is above the budget", 644, 483, 1.6f, 644, 483, 0 },
-                                             LayoutCase { "pop-out blown up", 1024, 768, 1.5f, 1024, 768, 0 },
-                                             LayoutCase { "pop-out shrunk", 1024, 768, 0.5f, 1024, 768, 0 },
+                                             LayoutCase { "zoom 1.6", 644, 483, 1.6f, 1032, 775, 1 },
+                                             LayoutCase { "zoom 1.6 on a screen of twice the density", 644, 483, 3.2f, 2063, 1548, 1 },
+                                             LayoutCase { "pop-out blown up", 1024, 768, 1.5f, 1538, 1154, 1 },
+                                             LayoutCase { "pop-out shrunk", 1024, 768, 0.5f, 514, 386, 1 },
                                              LayoutCase { "no size", 0, 0, 0.9f, 0, 0, 0 },
                                              LayoutCase { "not a number", 644, 483, std::numeric_limits<float>::quiet_NaN(), 644, 483, 0 }),
                           [] (const auto& info)
@@ -42,6 +44,16 @@ INSTANTIATE_TEST_SUITE_P (Cases, OutputLayoutSize,
                               auto name = juce::String (info.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ");
                               return name.replaceCharacter (' ', '_').toStdString();
                           });
+
+TEST (OutputLayoutSize, StopsGrowingAtTheLargestAreaAndThePaintEnlargesTheRest)
+{
+    const auto layout = OutputLayout::forScale (1024, 768, 3.0f);
+    EXPECT_EQ (layout.margin, 1);
+    EXPECT_LE ((juce::int64) layout.width * layout.height, (juce::int64) OutputLayout::largestPhysicalArea);
+    EXPECT_GT ((juce::int64) layout.width * layout.height, (juce::int64) OutputLayout::largestPhysicalArea * 99 / 100);
+    EXPECT_NEAR (layout.pixelsPerUnitX / layout.pixelsPerUnitY, 1.0f, 0.005f);
+    EXPECT_FALSE (layout.landsOneToOne (3.0f));
+}
 
 TEST (OutputLayoutPlacement, PixelCentresSitOnTheTubeAndTheTransformUndoesTheLayout)
 {
@@ -125,11 +137,16 @@ TEST (TubeShownScaled, TheScreenKeepsItsShapeAndTheBezelComesFromTheBackdrop)
 
     // The middle of the output shows the middle of the picture; the middle row spans the
     // picture from its first to its last column, as it does at scale 1.
-    const int middle = maps.sourceIndex[at (291, 218)];
+    // Scaled, each output pixel blends four picture pixels: the index is the top-left one's.
+    const int middle = ScreenMaps::tapIndex (maps.sourceIndex[at (291, 218)]);
     EXPECT_NEAR (middle % 640, 320, 1);
     EXPECT_NEAR (middle / 640, 240, 1);
-    EXPECT_EQ (maps.sourceIndex[at (1, 218)] % 640, 0);
-    EXPECT_EQ (maps.sourceIndex[at (580, 218)] % 640, 639);
+    const int first = maps.sourceIndex[at (1, 218)];
+    EXPECT_EQ (ScreenMaps::tapIndex (first) % 640, 0);
+    EXPECT_LT (ScreenMaps::rightWeight (first), ScreenMaps::weightOne / 4); // mostly column 0
+    const int last = maps.sourceIndex[at (580, 218)];
+    EXPECT_EQ (ScreenMaps::tapIndex (last) % 640, 638);
+    EXPECT_GT (ScreenMaps::rightWeight (last), ScreenMaps::weightOne * 3 / 4); // mostly column 639
     EXPECT_EQ (maps.sourceIndex[at (0, 218)], ScreenMaps::glassOnly); // the margin beyond the edge
 
     // Scanlines alternate on the output's own rows.

@@ -363,12 +363,31 @@ juce::uint32 referencePixel (Tube& tube, int x, int y, float brightness, float b
         return 0xff000000u | grey << 16 | grey << 8 | grey;
     }
 
-    const int row = t / 640, col = t % 640;
     const auto& picture = TA::picture (tube);
     const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
-    const float red = data.getPixelPointer (std::min (col + shift, 639), row)[2];
-    const float green = data.getPixelPointer (col, row)[1];
-    const float blue = data.getPixelPointer (std::max (col - shift, 0), row)[0];
+    const auto byteAt = [&] (int col, int row, int channel)
+    {
+        const int aside = channel == 2 ? std::min (col + shift, 639) : (channel == 0 ? std::max (col - shift, 0) : col);
+        return (float) data.getPixelPointer (aside, row)[channel];
+    };
+
+    // At the tube's own size one picture pixel; at another size four, blended across and down.
+    const bool areaSampled = ! TA::outputLayout (tube).isLogical();
+    const int first = areaSampled ? ScreenMaps::tapIndex (t) : t;
+    const int row = first / 640, col = first % 640;
+    const float fx = areaSampled ? (float) ScreenMaps::rightWeight (t) / 32.0f : 0.0f;
+    const float fy = areaSampled ? (float) ScreenMaps::lowerWeight (t) / 32.0f : 0.0f;
+    const auto light = [&] (int channel)
+    {
+        if (! areaSampled)
+            return byteAt (col, row, channel);
+        const float top = byteAt (col, row, channel) + (byteAt (col + 1, row, channel) - byteAt (col, row, channel)) * fx;
+        const float bottom = byteAt (col, row + 1, channel) + (byteAt (col + 1, row + 1, channel) - byteAt (col, row + 1, channel)) * fx;
+        return top + (bottom - top) * fy;
+    };
+    const float red = light (2);
+    const float green = light (1);
+    const float blue = light (0);
     const float* cell = TA::bloom (tube).data() + maps.bloomIndex[i] * 3;
     const float k = brightness * maps.gain[i];
     const float maskRed = x % 3 == 0 ? 1.04f : 0.98f;
