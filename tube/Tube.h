@@ -72,6 +72,10 @@ private:
     // Screen geometry and display pass (TubeScreen.cpp, TubeDisplayPass.cpp)
 
     void updateBloom();
+    /** The first half of updateBloom: the cell means. Returns a fingerprint of the picture. */
+    juce::uint64 sumBloomCells();
+    /** The second half: the blur of the cells. */
+    void blurBloom();
     void drawToScreen (float brightness);
     void drawPoweredOff();
 
@@ -83,7 +87,7 @@ private:
     void composeFrame();
     /** True when the picture and what the display pass makes of it are those of the output already
         made; otherwise remembers them for the next frame. */
-    bool outputAlreadyShows (float brightness);
+    bool outputAlreadyShows (juce::uint64 fingerprint, float brightness);
 
     //==============================================================================================
     // Waveform and trigger (TubeWave.cpp)
@@ -159,7 +163,7 @@ private:
     /** What the output was last made from, so that a frame that would make it again is skipped. */
     struct ShownFrame
     {
-        std::vector<juce::uint32> picture; // 640 x 480; empty until a lit frame was made
+        juce::uint64 fingerprint = 0;      // of the picture (see sumBloomCells)
         float brightness = 0.0f;           // before flicker
         int bright = 0;
         float focus = 0.0f;

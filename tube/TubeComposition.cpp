@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
  #include <emmintrin.h>
@@ -91,47 +90,21 @@ bool Tube::renderFrame()
 
     // A still picture (silence, HOLD, a settled trace) is not mapped and painted again; it keeps
     // the flicker of the frame that made it.
-    if (outputAlreadyShows (brightness))
+    if (outputAlreadyShows (sumBloomCells(), brightness))
         return false;
 
-    updateBloom();
+    blurBloom();
     drawToScreen ((0.97f + 0.03f * flicker) * brightness);
     return true;
 }
 
-bool Tube::outputAlreadyShows (float brightness)
+bool Tube::outputAlreadyShows (juce::uint64 fingerprint, float brightness)
 {
     const int bright = (int) processor.brightValue->load();
-    bool same = shown.valid && juce::exactlyEqual (shown.brightness, brightness) && shown.bright == bright
-             && juce::exactlyEqual (shown.focus, focusAmount) && shown.pictureMode == pictureMode;
+    const bool same = shown.valid && shown.fingerprint == fingerprint && juce::exactlyEqual (shown.brightness, brightness)
+                   && shown.bright == bright && juce::exactlyEqual (shown.focus, focusAmount) && shown.pictureMode == pictureMode;
 
-    shown.brightness = brightness;
-    shown.bright = bright;
-    shown.focus = focusAmount;
-    shown.pictureMode = pictureMode;
-
-    if (shown.picture.empty())
-    {
-        shown.picture.resize ((size_t) pictureWidth * pictureHeight);
-        same = false;
-    }
-
-    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
-    constexpr size_t rowBytes = (size_t) pictureWidth * 4;
-
-    for (int y = 0; y < pictureHeight; ++y)
-    {
-        auto* kept = shown.picture.data() + (size_t) y * pictureWidth;
-        const auto* row = pixels.getLinePointer (y);
-
-        if (std::memcmp (kept, row, rowBytes) != 0)
-        {
-            std::memcpy (kept, row, rowBytes);
-            same = false;
-        }
-    }
-
-    shown.valid = true; // the caller makes the output from this picture unless it already shows it
+    shown = { fingerprint, brightness, bright, focusAmount, pictureMode, true, false };
     return same;
 }
 

@@ -125,21 +125,32 @@ struct PassInputs
     bool areaSampled;           // sourceIndex holds four taps and their weights, not one pixel
 };
 
-inline float channelOf (juce::uint32 word, int shift) noexcept
+// The blend's fixed-point result is 256 times the light: weightOne squared over the 4 it drops.
+constexpr float blendScale = 1.0f / 256.0f;
+static_assert (ScreenMaps::weightOne * ScreenMaps::weightOne / 4 == 256);
+
+
+/** Light of one colour channel (byte shift 0, 8 or 16) from four picture pixels (top-left,
+    top-right, bottom-left, bottom-right), blended across by rightWeight and down by lowerWeight
+    (each 0 to weightOne), in 16-bit fixed point so that eight pixels blend in one vector. */
+inline float blendTaps (const juce::uint32* w, int shift, int rightWeight, int lowerWeight) noexcept
 {
-    return (float) ((word >> shift) & 0xffu);
+    constexpr int one = ScreenMaps::weightOne;
+    const auto c = [shift] (juce::uint32 word) { return (int) ((word >> shift) & 0xffu); };
+    const int top = (c (w[0]) * (one - rightWeight) + c (w[1]) * rightWeight) >> 2;
+    const int bottom = (c (w[2]) * (one - rightWeight) + c (w[3]) * rightWeight) >> 2;
+    return (float) (top * (one - lowerWeight) + bottom * lowerWeight) * blendScale;
 }
 
-/** Light of one colour channel (byte shift 0, 8 or 16) from four picture pixels, blended across
-    by fx and down by fy. */
-inline float blendTaps (const juce::uint32* w, int shift, float fx, float fy) noexcept
+inline void blendPixel (const PassInputs& in, int packed, float& blue, float& green, float& red) noexcept
 {
-    const float top = channelOf (w[0], shift) + (channelOf (w[1], shift) - channelOf (w[0], shift)) * fx;
-    const float bottom = channelOf (w[2], shift) + (channelOf (w[3], shift) - channelOf (w[2], shift)) * fx;
-    return top + (bottom - top) * fy;
+    const juce::uint32* w = in.words + ScreenMaps::tapIndex (packed);
+    const juce::uint32 taps[4] = { w[0], w[1], w[pictureWidth], w[pictureWidth + 1] };
+    const int across = ScreenMaps::rightWeight (packed), down = ScreenMaps::lowerWeight (packed);
+    blue = blendTaps (taps, 0, across, down);
+    green = blendTaps (taps, 8, across, down);
+    red = blendTaps (taps, 16, across, down);
 }
-
-constexpr float weightStep = 1.0f / (float) ScreenMaps::weightOne;
 
 /** One output pixel: the light of its picture pixel (byte plus weighted bloom), scaled by its
     gain and the brightness, masked by column, plus the black level and the glare; glass shows
@@ -155,13 +166,10 @@ inline juce::uint32 shadePixel (const PassInputs& in, int x) noexcept
 
         if (in.areaSampled)
         {
-            const juce::uint32* w = in.words + ScreenMaps::tapIndex (t);
-            const juce::uint32 taps[4] = { w[0], w[1], w[pictureWidth], w[pictureWidth + 1] };
-            const float fx = (float) ScreenMaps::rightWeight (t) * weightStep;
-            const float fy = (float) ScreenMaps::lowerWeight (t) * weightStep;
-            blue = blendTaps (taps, 0, fx, fy) + cell[0];
-            green = blendTaps (taps, 8, fx, fy) + cell[1];
-            red = blendTaps (taps, 16, fx, fy) + cell[2];
+            blendPixel (in, t, blue, green, red);
+            blue += cell[0];
+            green += cell[1];
+            red += cell[2];
         }
         else
         {
@@ -221,31 +229,12 @@ inline __m128i shadeFour (const PassInputs& in, int x, const LaneMasks& masks) n
 
     if (in.areaSampled)
     {
-        __m128i taps[4];
-        alignas (16) float across[4], down[4];
-        for (int corner = 0; corner < 4; ++corner)
-        {
-            const int offset = (corner & 1) + (corner >> 1) * pictureWidth;
-            const auto word = [&] (int lane) { return (int) in.words[ScreenMaps::tapIndex (t[lane]) + offset]; };
-            taps[corner] = _mm_setr_epi32 (word (0), word (1), word (2), word (3));
-        }
+        alignas (16) float blue[4], green[4], red[4];
         for (int lane = 0; lane < 4; ++lane)
-        {
-            across[lane] = (float) ScreenMaps::rightWeight (t[lane]) * weightStep;
-            down[lane] = (float) ScreenMaps::lowerWeight (t[lane]) * weightStep;
-        }
-        const __m128 fx = _mm_load_ps (across), fy = _mm_load_ps (down);
-        const auto blend = [&] (int shift)
-        {
-            const __m128 a = byteChannel (taps[0], shift), b = byteChannel (taps[1], shift);
-            const __m128 c = byteChannel (taps[2], shift), d = byteChannel (taps[3], shift);
-            const __m128 top = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fx));
-            const __m128 bottom = _mm_add_ps (c, _mm_mul_ps (_mm_sub_ps (d, c), fx));
-            return _mm_add_ps (top, _mm_mul_ps (_mm_sub_ps (bottom, top), fy));
-        };
-        lightBlue = blend (0);
-        lightGreen = blend (8);
-        lightRed = blend (16);
+            blendPixel (in, t[lane], blue[lane], green[lane], red[lane]);
+        lightBlue = _mm_load_ps (blue);
+        lightGreen = _mm_load_ps (green);
+        lightRed = _mm_load_ps (red);
     }
     else
     {
@@ -320,14 +309,76 @@ __attribute__ ((target ("avx2"))) inline __m256 channelEight (__m256i words, int
     return _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (words, shift), _mm256_set1_epi32 (0xff)));
 }
 
-/** blendTaps for eight pixels, one lane each. */
-__attribute__ ((target ("avx2"))) inline __m256 blendEight (const __m256i (&taps)[4], int shift, __m256 fx, __m256 fy) noexcept
+#define TUBE_AVX2 __attribute__ ((target ("avx2"))) inline
+
+/** A weight in both 16-bit halves of its lane. */
+TUBE_AVX2 __m256i bothHalves (__m256i weight) noexcept
 {
-    const __m256 a = channelEight (taps[0], shift), b = channelEight (taps[1], shift);
-    const __m256 c = channelEight (taps[2], shift), d = channelEight (taps[3], shift);
-    const __m256 top = _mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (b, a), fx));
-    const __m256 bottom = _mm256_add_ps (c, _mm256_mul_ps (_mm256_sub_ps (d, c), fx));
-    return _mm256_add_ps (top, _mm256_mul_ps (_mm256_sub_ps (bottom, top), fy));
+    return _mm256_or_si256 (weight, _mm256_slli_epi32 (weight, 16));
+}
+
+/** The picture pixels at the eight indices and the ones right of them: each pair is read as one
+    64-bit word (plain loads: vector gathers are slow where microcode guards them), then the pairs
+    part into their left and right pixels. */
+TUBE_AVX2 void gatherPairs (const juce::uint32* row, const int* packedTaps, __m256i& leftWords, __m256i& rightWords) noexcept
+{
+    const auto pair = [row, packedTaps] (int lane)
+    {
+        long long word;
+        std::memcpy (&word, row + ScreenMaps::tapIndex (packedTaps[lane]), sizeof (word));
+        return word;
+    };
+    const __m256 low = _mm256_castsi256_ps (_mm256_setr_epi64x (pair (0), pair (1), pair (2), pair (3)));
+    const __m256 high = _mm256_castsi256_ps (_mm256_setr_epi64x (pair (4), pair (5), pair (6), pair (7)));
+    leftWords = _mm256_permute4x64_epi64 (_mm256_castps_si256 (_mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0))), _MM_SHUFFLE (3, 1, 2, 0));
+    rightWords = _mm256_permute4x64_epi64 (_mm256_castps_si256 (_mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1))), _MM_SHUFFLE (3, 1, 2, 0));
+}
+
+/** Two bytes per lane (shift 0: blue and red, 8: green and alpha) blended across, over 4. */
+TUBE_AVX2 __m256i blendAcross (__m256i a, __m256i b, int shift, __m256i left, __m256i right) noexcept
+{
+    const __m256i fields = _mm256_set1_epi32 (0x00ff00ff);
+    const __m256i fa = _mm256_and_si256 (_mm256_srli_epi32 (a, shift), fields);
+    const __m256i fb = _mm256_and_si256 (_mm256_srli_epi32 (b, shift), fields);
+    return _mm256_srli_epi16 (_mm256_add_epi16 (_mm256_mullo_epi16 (fa, left), _mm256_mullo_epi16 (fb, right)), 2);
+}
+
+TUBE_AVX2 __m256i blendDown (__m256i top, __m256i bottom, __m256i upper, __m256i lower) noexcept
+{
+    return _mm256_add_epi16 (_mm256_mullo_epi16 (top, upper), _mm256_mullo_epi16 (bottom, lower));
+}
+
+/** blendTaps for eight pixels, one lane each: blue and red blend side by side in the two 16-bit
+    halves of a lane, green (beside alpha) in another vector. */
+struct EightBlends
+{
+    __m256 blue, green, red;
+};
+
+TUBE_AVX2 EightBlends blendEight (const PassInputs& in, const int* packedTaps) noexcept
+{
+    const __m256i packed = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (packedTaps));
+    const __m256i weightMask = _mm256_set1_epi32 (ScreenMaps::weightMask);
+    const __m256i one = _mm256_set1_epi16 (ScreenMaps::weightOne);
+    const __m256i right = bothHalves (_mm256_and_si256 (_mm256_srli_epi32 (packed, ScreenMaps::indexBits), weightMask));
+    const __m256i lower = bothHalves (_mm256_and_si256 (_mm256_srli_epi32 (packed, ScreenMaps::indexBits + ScreenMaps::weightBits), weightMask));
+    const __m256i left = _mm256_sub_epi16 (one, right);
+    const __m256i upper = _mm256_sub_epi16 (one, lower);
+
+    __m256i topLeft, topRight, bottomLeft, bottomRight;
+    gatherPairs (in.words, packedTaps, topLeft, topRight);
+    gatherPairs (in.words + pictureWidth, packedTaps, bottomLeft, bottomRight);
+
+    const __m256i blueRed = blendDown (blendAcross (topLeft, topRight, 0, left, right),
+                                       blendAcross (bottomLeft, bottomRight, 0, left, right), upper, lower);
+    const __m256i greenAlpha = blendDown (blendAcross (topLeft, topRight, 8, left, right),
+                                          blendAcross (bottomLeft, bottomRight, 8, left, right), upper, lower);
+    const __m256i lowHalf = _mm256_set1_epi32 (0xffff);
+    const __m256 scale = _mm256_set1_ps (blendScale);
+
+    return { _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (blueRed, lowHalf)), scale),
+             _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (greenAlpha, lowHalf)), scale),
+             _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_srli_epi32 (blueRed, 16)), scale) };
 }
 
 __attribute__ ((target ("avx2"))) inline __m256i shadeEight (const PassInputs& in, int x) noexcept
@@ -337,20 +388,10 @@ __attribute__ ((target ("avx2"))) inline __m256i shadeEight (const PassInputs& i
 
     if (in.areaSampled)
     {
-        const __m256i packed = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (t));
-        const __m256i weightMask = _mm256_set1_epi32 (ScreenMaps::weightMask);
-        const __m256i first = _mm256_and_si256 (packed, _mm256_set1_epi32 (ScreenMaps::indexMask));
-        const auto* base = reinterpret_cast<const int*> (in.words);
-        const __m256i taps[4] = { _mm256_i32gather_epi32 (base, first, 4),
-                                  _mm256_i32gather_epi32 (base + 1, first, 4),
-                                  _mm256_i32gather_epi32 (base + pictureWidth, first, 4),
-                                  _mm256_i32gather_epi32 (base + pictureWidth + 1, first, 4) };
-        const __m256 step = _mm256_set1_ps (weightStep);
-        const __m256 fx = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (packed, ScreenMaps::indexBits), weightMask)), step);
-        const __m256 fy = _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (packed, ScreenMaps::indexBits + ScreenMaps::weightBits), weightMask)), step);
-        lightBlue = blendEight (taps, 0, fx, fy);
-        lightGreen = blendEight (taps, 8, fx, fy);
-        lightRed = blendEight (taps, 16, fx, fy);
+        const auto light = blendEight (in, t);
+        lightBlue = light.blue;
+        lightGreen = light.green;
+        lightRed = light.red;
     }
     else
     {

@@ -195,7 +195,18 @@ void Tube::rebuildScreenMaps()
 
 void Tube::updateBloom()
 {
+    sumBloomCells();
+    blurBloom();
+}
+
+juce::uint64 Tube::sumBloomCells()
+{
     constexpr int rowFloats = bloomWidth * 3;
+
+    // The picture's fingerprint comes with the sums, from the same loads: two 64-bit lanes, each
+    // multiplied by 33 and mixed with the next pixel pair by exclusive or. Every step is a
+    // bijection, so a change of one pixel pair always changes its lane.
+    juce::uint64 fingerprint = 0;
 
     {
         const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
@@ -212,6 +223,7 @@ void Tube::updateBloom()
             // Per cell: the four pixels of each row widened to 16 bits and folded, so lanes 0 to 2
             // hold that row's blue, green and red sums; four rows stay below 16 x 255.
             const __m128i zero = _mm_setzero_si128();
+            __m128i mix = _mm_set_epi64x ((long long) fingerprint, (long long) (fingerprint >> 1));
 
             for (int cx = 0; cx < bloomWidth; ++cx)
             {
@@ -220,6 +232,7 @@ void Tube::updateBloom()
                 for (int row = 0; row < 4; ++row)
                 {
                     const __m128i pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (lines[row] + cx * 16));
+                    mix = _mm_xor_si128 (_mm_add_epi64 (_mm_slli_epi64 (mix, 5), mix), pixels);
                     const __m128i pairs = _mm_add_epi16 (_mm_unpacklo_epi8 (pixels, zero), _mm_unpackhi_epi8 (pixels, zero));
                     total = _mm_add_epi16 (total, _mm_add_epi16 (pairs, _mm_srli_si128 (pairs, 8)));
                 }
@@ -230,12 +243,22 @@ void Tube::updateBloom()
                 cells[cx * 3 + 1] = channelSums[1];
                 cells[cx * 3 + 2] = channelSums[2];
             }
+
+            alignas (16) juce::uint64 lanes[2];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (lanes), mix);
+            fingerprint = lanes[0] * 31 + lanes[1];
 #else
             int sums[rowFloats] = {};
 
             for (const auto* p : lines)
                 for (int cx = 0; cx < bloomWidth; ++cx, p += 16)
                 {
+                    for (int pair = 0; pair < 2; ++pair)
+                    {
+                        juce::uint64 word;
+                        std::memcpy (&word, p + pair * 8, sizeof (word));
+                        fingerprint = (fingerprint * 33) ^ word;
+                    }
                     sums[cx * 3 + 0] += p[0] + p[4] + p[8] + p[12];
                     sums[cx * 3 + 1] += p[1] + p[5] + p[9] + p[13];
                     sums[cx * 3 + 2] += p[2] + p[6] + p[10] + p[14];
@@ -246,6 +269,13 @@ void Tube::updateBloom()
 #endif
         }
     }
+
+    return fingerprint;
+}
+
+void Tube::blurBloom()
+{
+    constexpr int rowFloats = bloomWidth * 3;
 
     // Five-tap box blur, indices beyond an end taking the end cell. Each sum is taken in full,
     // left to right: a running sum would leave rounding residue (even below zero) in dark cells,

@@ -1,4 +1,5 @@
 #include "TubeFixture.h"
+#include "support/TestSupport.h"
 
 #include "tube/FramePlan.h"
 
@@ -191,6 +192,50 @@ TEST (TubeRenderFrame, NoiseWindowShowsSnowInsteadOfTheTrace)
         distinct += p != picture.getPixelAt (101, y - 8) ? 1 : 0;
     }
     EXPECT_GT (distinct, 10);
+}
+
+TEST (TubeStillFrames, AStillPictureIsNeitherMappedNorPaintedAgainUntilItChanges)
+{
+    // Silence after the power-on ramp and the caption: a flat trace whose phosphor has settled.
+    TubeFixture f;
+    f.t().setSize (644, 483);
+    f.ticks (200);
+    const auto settled = TA::output (f.t()).createCopy();
+    EXPECT_FALSE (TA::renderFrame (f.t()));
+    EXPECT_TRUE (testsupport::samePixels (TA::output (f.t()), settled));
+
+    // A readout changes the picture; a brighter setting changes what the pass makes of it.
+    f.t().showReadout ("Size 1");
+    EXPECT_TRUE (TA::renderFrame (f.t()));
+    f.ticks (120); // the readout runs out and the picture settles again
+    EXPECT_FALSE (TA::renderFrame (f.t()));
+    TubeFixture::set (f.processor.brightValue, 7.0f);
+    EXPECT_TRUE (TA::renderFrame (f.t()));
+    f.ticks (120); // brighter, the phosphor settles anew
+
+    // A new size makes a new output, drawn in full at the next frame.
+    EXPECT_FALSE (TA::renderFrame (f.t()));
+    f.t().setSize (400, 300);
+    EXPECT_TRUE (TA::renderFrame (f.t()));
+    EXPECT_FALSE (TA::renderFrame (f.t()));
+}
+
+TEST (TubeStillFrames, ASwitchedOffSetDrawsItsDarkScreenOnce)
+{
+    TubeFixture f;
+    f.t().setSize (644, 483);
+    f.ticks (60);
+    TubeFixture::set (f.processor.powerValue, 0.0f);
+    f.ticks (40); // past the 0.55 s cool-down
+    ASSERT_FALSE (TA::on (f.t()));
+    EXPECT_FALSE (TA::renderFrame (f.t()));
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (322, 241), juce::Colour (0xff000000));
+
+    // Switched on again, the warm-up lights the screen.
+    const auto dark = TA::output (f.t()).createCopy();
+    TubeFixture::set (f.processor.powerValue, 1.0f);
+    f.ticks (30);
+    EXPECT_FALSE (testsupport::samePixels (TA::output (f.t()), dark));
 }
 
 } // namespace

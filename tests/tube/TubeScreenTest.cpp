@@ -375,15 +375,15 @@ juce::uint32 referencePixel (Tube& tube, int x, int y, float brightness, float b
     const bool areaSampled = ! TA::outputLayout (tube).isLogical();
     const int first = areaSampled ? ScreenMaps::tapIndex (t) : t;
     const int row = first / 640, col = first % 640;
-    const float fx = areaSampled ? (float) ScreenMaps::rightWeight (t) / 32.0f : 0.0f;
-    const float fy = areaSampled ? (float) ScreenMaps::lowerWeight (t) / 32.0f : 0.0f;
+    const int across = areaSampled ? ScreenMaps::rightWeight (t) : 0;
+    const int down = areaSampled ? ScreenMaps::lowerWeight (t) : 0;
     const auto light = [&] (int channel)
     {
         if (! areaSampled)
             return byteAt (col, row, channel);
-        const float top = byteAt (col, row, channel) + (byteAt (col + 1, row, channel) - byteAt (col, row, channel)) * fx;
-        const float bottom = byteAt (col, row + 1, channel) + (byteAt (col + 1, row + 1, channel) - byteAt (col, row + 1, channel)) * fx;
-        return top + (bottom - top) * fy;
+        // Blended in fixed point: each row across in 32nds, kept to 8ths, then down in 32nds.
+        const auto rowLight = [&] (int r) { return ((int) byteAt (col, r, channel) * (32 - across) + (int) byteAt (col + 1, r, channel) * across) >> 2; };
+        return (float) (rowLight (row) * (32 - down) + rowLight (row + 1) * down) / 256.0f;
     };
     const float red = light (2);
     const float green = light (1);
