@@ -28,6 +28,7 @@ struct Shot
     std::vector<std::pair<const char*, float>> parameters;
     bool about = false;
     const char* knobTurn = nullptr; // a knob the user turns just before the snapshot
+    float displayScale = 1.0f;      // device pixels per unit of the screen shown on (2: HiDPI)
 };
 
 void feed (MarvistrelProcessor& processor, double& phase, int samples)
@@ -82,7 +83,7 @@ bool take (const Shot& shot, const juce::File& folder)
         now += 1000.0 / 60.0;
         TubeTestAccess::tick (tube, now);
         if (frame == 0)
-            editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f); // as a screen paints: the tube learns its scale
+            editor.createComponentSnapshot (editor.getLocalBounds(), true, shot.displayScale); // as a screen paints: the tube learns its scale
         if (shot.knobTurn != nullptr && frame == 100)
         {
             auto& knob = juce::String (shot.knobTurn) == "size" ? panel.sizeKnob : panel.brightKnob;
@@ -90,7 +91,7 @@ bool take (const Shot& shot, const juce::File& folder)
         }
     }
 
-    const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, shot.displayScale);
     const auto file = folder.getChildFile (juce::String (shot.name) + ".png");
     const auto ok = writePng (image, file);
     std::cout << (ok ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
@@ -113,7 +114,13 @@ int main (int argc, char** argv)
         const Shot shots[] = {
             { "pictures-zoom-0.9-channel-1-wave", true, 0.9f, {} },
             { "pictures-zoom-0.6", true, 0.6f, {} },
+            { "pictures-zoom-0.75", true, 0.75f, {} },
+            { "pictures-zoom-0.85", true, 0.85f, {} },
+            { "pictures-zoom-1.25", true, 1.25f, {} },
             { "pictures-zoom-1.6", true, 1.6f, {} },
+            { "pictures-zoom-0.9-scale-2", true, 0.9f, {}, false, nullptr, 2.0f },
+            { "pictures-zoom-1.6-scale-2", true, 1.6f, {}, false, nullptr, 2.0f },
+            { "pictures-zoom-1.0-scale-1.25", true, 1.0f, {}, false, nullptr, 1.25f },
             { "vector-zoom-0.9-channel-1-wave", false, 0.9f, {} },
             { "vector-zoom-0.6", false, 0.6f, {} },
             { "vector-zoom-1.6", false, 1.6f, {} },
