@@ -21,7 +21,8 @@ int samplesIn (double milliseconds, double sampleRate) noexcept
 }
 
 // Largest window the Wave display asks for: a whole ring less room for the trigger margin.
-constexpr int longestWave = 253952;
+constexpr int longestWave = CaptureRing::capacity - 8192;
+static_assert (longestWave > 0 && longestWave <= CaptureRing::capacity);
 constexpr int shortestWave = 32;
 } // namespace
 

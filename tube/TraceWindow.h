@@ -15,7 +15,7 @@ int sweepStepOf (float sweepValue) noexcept;
 /** Where the Wave display looks in the fetched samples for one sweep step and sample rate. */
 struct WaveWindow
 {
-    int length = 0;      // samples shown across the 640 columns
+    int length = 0;      // samples shown across the picture's columns
     bool rolling = false;
     int pre = 0;         // samples between the window's start and its trigger crossing
     int margin = 0;      // samples fetched beyond the window, room to move back for a steadier trigger

@@ -33,7 +33,7 @@ void Tube::drawFigure (float red, float green, float blue)
 
     const float gain = sizeGain ((int) processor.sizeValue->load());
     const float level = std::max (quietestLevel, xyLevel);
-    const float w = gain * 480.0f * 0.42f / level;
+    const float w = gain * (float) pictureHeight * 0.42f / level;
 
 
     const auto plain = juce::Colour::fromFloatRGBA (red, green, blue, 1.0f);

@@ -18,10 +18,10 @@ struct TubeTestAccess
     template <typename... Args> \
     static decltype (auto) name (Tube& t, Args&&... args) { return t.name (std::forward<Args> (args)...); }
 
-    static constexpr int pictureWidth = Tube::pictureWidth;
-    static constexpr int pictureHeight = Tube::pictureHeight;
-    static constexpr int bloomWidth = Tube::bloomWidth;
-    static constexpr int bloomHeight = Tube::bloomHeight;
+    static constexpr int pictureWidth = ::pictureWidth;
+    static constexpr int pictureHeight = ::pictureHeight;
+    static constexpr int bloomWidth = ::bloomWidth;
+    static constexpr int bloomHeight = ::bloomHeight;
     static constexpr int sampleCapacity = Tube::sampleCapacity;
 
     TUBE_MEMBER (picture)
