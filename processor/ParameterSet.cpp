@@ -29,9 +29,14 @@ int eighthsFromString (const juce::String& text)
 }
 } // namespace
 
+float sizeGain (int sizeStep) noexcept
+{
+    return std::pow (2.0f, (float) (sizeStep - 4) / 2.0f);
+}
+
 juce::String sizeToString (int value, int)
 {
-    const auto factor = std::pow (2.0, (value - 4) * 0.5);
+    const auto factor = (double) sizeGain (value);
     const auto topDb = (4 - value) * 3;
     return juce::String (factor, factor < 1.0 ? 2 : 1) + "x, top " + (topDb > 0 ? "+" : "")
            + juce::String (topDb) + " dB";
@@ -123,9 +128,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout MarvistrelProcessor::createP
                 stepped (ids::focus, "Focus", 7, 4, focusToString, focusFromString),
                 std::make_unique<kelvo::SnappedBool> (juce::ParameterID { ids::hold, versionHint }, "Hold", false),
                 std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ids::channel, versionHint }, "Channel",
-                                                              juce::StringArray { "1", "2", "3", "4", "5", "6", "U" }, 0),
+                                                              juce::StringArray (channels::names, (int) std::size (channels::names)), 0),
                 std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ids::display, versionHint }, "Display",
-                                                              juce::StringArray { "Wave", "X-Y", "Lab" }, 0),
+                                                              juce::StringArray (displays::names, (int) std::size (displays::names)), 0),
                 std::make_unique<kelvo::SnappedBool> (juce::ParameterID { ids::power, versionHint }, "Power", true));
     return layout;
 }

@@ -85,7 +85,7 @@ int main (int argc, char** argv)
     using controlfinish::Kind;
     auto same = [] (int frame) { return (float) frame; };
     // Frame 0 of the dial is "U" at the top (the last choice), frame p the number p.
-    auto dialValue = [] (int frame) { return frame == 0 ? 6.0f : (float) (frame - 1); };
+    auto dialValue = [] (int frame) { return frame == 0 ? (float) channels::pictureU : (float) (frame - 1); };
     const std::array<Entry, 8> entries { {
         { power, parameter (ids::power), Kind::leverWithLamp, same },
         { size, parameter (ids::size), Kind::knob, same },
