@@ -137,13 +137,13 @@ TEST (PanelPicturesTable, MissingOrBrokenPicturesLeaveNullImagesAndTheRestIsBuil
 
     EXPECT_FALSE (pictures.hasBackground());
     EXPECT_FALSE (pictures.fullBackground().isValid());
-    for (size_t i = 0; i < pictures.strips.size(); ++i)
+    for (const auto& control : panelControls)
     {
-        const auto& source = PanelPictures::stripSources[i];
-        const bool present = std::string (source.resource) == "size_png" || std::string (source.resource) == "display_png";
-        EXPECT_EQ (pictures.strips[i].image.isValid(), present) << source.resource;
-        EXPECT_EQ (pictures.strips[i].bounds, source.bounds) << source.resource;
-        EXPECT_EQ (pictures.strips[i].frames, source.frames) << source.resource;
+        const auto& strip = pictures.strips[(size_t) control.id];
+        const bool present = std::string (control.strip) == "size_png" || std::string (control.strip) == "display_png";
+        EXPECT_EQ (strip.image.isValid(), present) << control.strip;
+        EXPECT_EQ (strip.bounds, control.bounds) << control.strip;
+        EXPECT_EQ (strip.frames, control.frames) << control.strip;
     }
     EXPECT_EQ (pictures.strips[1].image.getBounds(), juce::Rectangle<int> (171, 1890));
 }
