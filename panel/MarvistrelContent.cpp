@@ -87,9 +87,10 @@ MarvistrelContent::Control MarvistrelContent::control (PanelControl::Id id)
         case PanelControl::focus:   return { focusKnob, focusKnob };
         case PanelControl::hold:    return { holdLever, holdLever };
         case PanelControl::channel: return { channelDial, channelDial };
-        case PanelControl::display:
+        case PanelControl::display: return { displaySwitch, displaySwitch };
         case PanelControl::count:   break;
     }
+    jassertfalse; // not a control
     return { displaySwitch, displaySwitch };
 }
 
