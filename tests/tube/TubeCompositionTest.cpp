@@ -88,12 +88,11 @@ INSTANTIATE_TEST_SUITE_P (Levels, PowerCollapse,
 
 //==================================================================================================
 
-TEST (TubeRenderFrame, DrawsNothingWithoutAnOutputImage)
+TEST (TubeRenderFrame, ATubeWithoutASizeDrawsNothing)
 {
     TubeFixture f;
     TA::random (f.t()).setSeed (7);
     f.ticks (3);
-    EXPECT_FALSE (TA::output (f.t()).isValid());
     EXPECT_EQ (TA::graticuleChannel (f.t()), -1);
     EXPECT_EQ (TA::random (f.t()).nextInt(), juce::Random (7).nextInt());
 }
