@@ -94,6 +94,31 @@ TEST (TubeFrameLoop, HiddenTubeOnlyRefreshesItsCounter)
     EXPECT_EQ (TA::powerLevel (f.t()), 0.0f);
 }
 
+TEST (TubeFrameLoop, AShowingTubeTicksOnTheClockAndWeighsItsFrame)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    TubeFixture f;
+    f.t().setSize (320, 240);
+    f.t().addToDesktop (0);
+    f.t().setVisible (true);
+    ASSERT_TRUE (f.t().isShowing());
+
+    const double before = juce::Time::getMillisecondCounterHiRes();
+    TA::lastTickMs (f.t()) = before - 30.0;
+    f.t().timerCallback();
+
+    // The frame's time is the clock's, clamped to 0.05 s; the tick drew a frame and weighed it.
+    EXPECT_GE (TA::time (f.t()), 0.03 - 1e-9);
+    EXPECT_LE (TA::time (f.t()), 0.05);
+    EXPECT_GE (TA::lastTickMs (f.t()), before);
+    EXPECT_GT (TA::powerLevel (f.t()), 0.0f);
+    EXPECT_EQ (TA::graticuleChannel (f.t()), 0);
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (0, 0).getARGB(), 0xff0a0a09u);
+    EXPECT_GT (TA::tickCostMs (f.t()), 0.0);
+}
+
 TEST (TubePower, WarmUpTakesNineTenthsOfASecond)
 {
     TubeFixture f;
