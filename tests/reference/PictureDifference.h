@@ -12,10 +12,11 @@ struct PictureDifference
 
     static PictureDifference between (const juce::Image& actual, const juce::Image& expected);
 
-    /** Equal within the rounding that may differ between machines (vector units, FMA), and no
-        further: a grid line moved by a pixel or a colour shifted across the picture fails. */
+    /** Equal but for a stray rounding step: the pictures come out byte for byte the same on
+        every run and through either width of the display pass's vector code, so a grid line
+        moved by a pixel or a colour shifted by a few steps fails. */
     bool withinTolerance() const { return sameSize && mean <= maxMean && largest <= maxLargest; }
 
-    static constexpr double maxMean = 0.05;
-    static constexpr int maxLargest = 6;
+    static constexpr double maxMean = 0.02;
+    static constexpr int maxLargest = 2;
 };
