@@ -46,7 +46,6 @@ struct TubeTestAccess
     // The snapshot is sized when HOLD is first switched on; tests that fill it by hand get it sized.
     static auto& heldLeft (Tube& t) { t.heldLeft.resize ((size_t) sampleCapacity, 0.0f); return t.heldLeft; }
     static auto& heldRight (Tube& t) { t.heldRight.resize ((size_t) sampleCapacity, 0.0f); return t.heldRight; }
-    static size_t snapshotSize (const Tube& t) { return t.heldLeft.size() + t.heldRight.size(); }
     TUBE_MEMBER (grain)
     TUBE_MEMBER (triggerTemplate)
     TUBE_MEMBER (templateValid)

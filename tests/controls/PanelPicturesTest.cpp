@@ -165,18 +165,17 @@ TEST (PanelPicturesTable, TheSameDataIsDecodedOnce)
 
 TEST (PanelPicturesTable, EmbeddedPicturesAreSharedAndMatchTheirTable)
 {
-    // Every strip is three times its control's bounds and 210 pixels a frame; pictures that
-    // are not embedded yet are simply absent.
+    // The product ships the background and every strip: each strip is three times its
+    // control's bounds and 210 pixels a frame.
     const auto& pictures = getPanelPictures();
     EXPECT_EQ (&pictures, &getPanelPictures());
 
-    if (pictures.hasBackground())
-        EXPECT_EQ (pictures.fullBackground().getBounds(), juce::Rectangle<int> (2280, 2040));
+    ASSERT_TRUE (pictures.hasBackground());
+    EXPECT_EQ (pictures.fullBackground().getBounds(), juce::Rectangle<int> (2280, 2040));
 
     for (const auto& strip : pictures.strips)
     {
-        if (! strip.image.isValid())
-            continue;
+        ASSERT_TRUE (strip.image.isValid()) << strip.bounds.toString();
         EXPECT_EQ (strip.image.getWidth(), strip.bounds.getWidth() * PanelPictures::scale);
         EXPECT_EQ (strip.image.getHeight(), strip.bounds.getHeight() * PanelPictures::scale * strip.frames);
         EXPECT_EQ (strip.image.getHeight() / strip.frames, 210);
