@@ -199,8 +199,9 @@ TEST (TubeShownScaled, ScaledScreenMapsShowTheSamePictureWhereTheTubeIs)
                     ++inside;
                     const int expected = unitAt (ux, uy);
                     ASSERT_GE (shown, 0) << scale << ": " << x << "," << y;
-                    ASSERT_NEAR (shown % 640, expected % 640, 2) << scale << ": " << x << "," << y;
-                    ASSERT_NEAR (shown / 640, expected / 640, 2) << scale << ": " << x << "," << y;
+                    const int first = ScreenMaps::tapIndex (shown); // scaled: the first of four blended pixels
+                    ASSERT_NEAR (first % 640, expected % 640, 2) << scale << ": " << x << "," << y;
+                    ASSERT_NEAR (first / 640, expected / 640, 2) << scale << ": " << x << "," << y;
                 }
             }
         EXPECT_GT (inside, 1000) << scale;
