@@ -54,7 +54,8 @@ juce::Image EditorShot::render (juce::int64 seed) const
         auto& tube = panel.tube;
         tube.stopTimer();
         TubeTestAccess::random (tube).setSeed (seed);
-        auto now = TubeTestAccess::lastTickMs (tube);
+        double now = 0.0; // not the uptime: the same frame lengths to the last bit in every run
+        TubeTestAccess::lastTickMs (tube) = now;
         double phase = 0.0;
         for (int frame = 0; frame < 120; ++frame)
         {

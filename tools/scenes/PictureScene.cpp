@@ -19,7 +19,10 @@ SceneRun::SceneRun (int width, int height, juce::int64 seed, juce::String sceneN
     tubeComponent = std::make_unique<Tube> (*processorInstance);
     tubeComponent->stopTimer(); // ticked by the tool's clock instead
     TubeTestAccess::random (*tubeComponent).setSeed (seed);
-    clockMs = TubeTestAccess::lastTickMs (*tubeComponent);
+    // The clock starts at 0, not at the machine's uptime: frame lengths then come out the same to
+    // the last bit in every run, and so do the effects timed by them.
+    clockMs = 0.0;
+    TubeTestAccess::lastTickMs (*tubeComponent) = clockMs;
 
     // A plain warm panel colour around the screen, so the rounded corners read as on the set.
     juce::Image backdrop (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
