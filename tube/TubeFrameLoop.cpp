@@ -132,9 +132,10 @@ void Tube::timerCallback()
 {
     const double start = juce::Time::getMillisecondCounterHiRes();
 
-    if (! isShowing())
+    if (! seen.isSeen())
     {
-        // The clock stands still while hidden, so the first visible tick measures from here.
+        // The clock stands still while hidden or minimised, so the first visible tick measures
+        // from here.
         lastTickMs = start;
         return;
     }
@@ -160,6 +161,7 @@ void Tube::tick (double nowMs)
         rebuildScreenMaps();
 
     renderFrame();
+    ++framesMade;
     repaint();
 }
 
