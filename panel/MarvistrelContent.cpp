@@ -136,8 +136,15 @@ void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g)
         if (backgroundCache.size() > 3)
             backgroundCache.clear();
 
-        const auto picture = holdFullSizeBackground();
-        auto copy = shrinkSmoothly (picture, pw, ph);
+        // Made by an earlier panel of the process at this size, or made now and kept for the next.
+        auto copy = pictures.copies.find (pw, ph);
+        if (! copy.isValid())
+        {
+            const auto picture = holdFullSizeBackground();
+            copy = shrinkSmoothly (picture, pw, ph);
+            if (copy != picture) // the picture itself is never kept beyond its use
+                pictures.copies.keep (copy);
+        }
         entry = backgroundCache.insert_or_assign (pw, std::move (copy)).first;
     }
 

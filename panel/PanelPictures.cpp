@@ -2,10 +2,6 @@
 
 #include "BinaryData.h"
 
-#if defined(__GLIBC__)
- #include <malloc.h>
-#endif
-
 const std::array<PanelPictures::StripSource, 8> PanelPictures::stripSources { {
     { "power_png", { 60, 598, 90, 70 }, 2 },
     { "size_png", { 177, 598, 57, 70 }, 9 },
@@ -72,6 +68,10 @@ juce::Image PanelPictures::fullBackground() const
     if (background.isValid() || backgroundData == nullptr)
         return background;
 
+    if (auto held = juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) backgroundData); held.isValid())
+        return held;
+
+    ++backgroundDecodes;
     return juce::ImageCache::getFromMemory (backgroundData, backgroundDataSize);
 }
 
@@ -80,13 +80,6 @@ void PanelPictures::releaseUnheldPictures()
     // The image cache would keep an unheld picture for seconds more; anything asked for again
     // is simply decoded again.
     juce::ImageCache::releaseUnusedImages();
-
-   #if defined(__GLIBC__)
-    // Once an 18.6 MB block has been freed, glibc keeps up to twice that of freed heap memory
-    // for reuse instead of returning it, so the decoding and shrinking leftovers would stay
-    // with the host's process for good.
-    malloc_trim (0);
-   #endif
 }
 
 PanelPictures PanelPictures::load (const ResourceLookup& lookup)

@@ -85,3 +85,41 @@ TEST_F (FromData, ANewSizeAfterTheReleaseLooksTheSame)
     MarvistrelContent reference (processor, whole);
     EXPECT_TRUE (testsupport::samePixels (image, paintPanel (reference, 1.1f)));
 }
+
+TEST_F (FromData, ReopeningAtTheSameSizeDecodesNothing)
+{
+    {
+        MarvistrelContent first (processor, table);
+        paintPanel (first, 0.9f);
+        paintPanel (first, 2.0f * 0.9f);
+    }
+    // Closed for longer than anything holds the whole picture.
+    PanelPictures::releaseUnheldPictures();
+    ASSERT_FALSE (decodedPictureExists());
+    const int decodes = table.backgroundDecodes;
+
+    MarvistrelContent reopened (processor, table);
+    const auto atScaleOne = paintPanel (reopened, 0.9f);
+    paintPanel (reopened, 2.0f * 0.9f);
+    EXPECT_EQ (table.backgroundDecodes, decodes);
+    EXPECT_FALSE (reopened.fullSizeBackground.isValid());
+
+    // A size no panel has shown needs the picture again, and shows the same as a panel that
+    // made its copy itself.
+    paintPanel (reopened, 1.1f);
+    EXPECT_EQ (table.backgroundDecodes, decodes + 1);
+
+    auto whole = noPictures();
+    whole.background = picture;
+    MarvistrelContent reference (processor, whole);
+    EXPECT_TRUE (testsupport::samePixels (atScaleOne, paintPanel (reference, 0.9f)));
+}
+
+TEST_F (FromData, TwoPanelsShareTheirCopies)
+{
+    MarvistrelContent first (processor, table), second (processor, table);
+    paintPanel (first, 0.9f);
+    paintPanel (second, 0.9f);
+    EXPECT_EQ (first.backgroundCache[684].getPixelData(), second.backgroundCache[684].getPixelData());
+    EXPECT_EQ (first.backgroundCache[760].getPixelData(), second.backgroundCache[760].getPixelData());
+}
