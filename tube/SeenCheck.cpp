@@ -8,7 +8,16 @@ SeenCheck::SeenCheck (juce::Component& componentToCheck)
 SeenCheck::~SeenCheck()
 {
     if (watch != nullptr)
+    {
+        (*watch)->removeListener (this);
         (*watch)->unwatch (window);
+    }
+}
+
+void SeenCheck::windowsChanged()
+{
+    if (onChange != nullptr)
+        onChange();
 }
 
 bool SeenCheck::isSeen()
@@ -26,7 +35,10 @@ bool SeenCheck::isSeen()
     if (handle != window)
     {
         if (watch == nullptr)
+        {
             watch = std::make_unique<juce::SharedResourcePointer<X11WindowWatch>>();
+            (*watch)->addListener (this);
+        }
         else
             (*watch)->unwatch (window);
 

@@ -9,6 +9,9 @@ namespace
 {
 constexpr int fastPeriodMs = 16;
 constexpr int slowPeriodMs = 33;
+// While nothing can be seen: only now and then a look whether that is still so. The windows
+// coming back wake the tube at once (see the constructor).
+constexpr int unseenPeriodMs = 250;
 
 // Hysteresis of the timer period on the smoothed tick cost.
 constexpr double slowDownAboveMs = 5.0;
@@ -75,6 +78,12 @@ Tube::Tube (MarvistrelProcessor& processorToShow)
 
     lastTickMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (fastPeriodMs);
+
+    seen.onChange = [this]
+    {
+        if (getTimerInterval() == unseenPeriodMs)
+            startTimer (fastPeriodMs);
+    };
 }
 
 Tube::~Tube() = default;
@@ -137,8 +146,13 @@ void Tube::timerCallback()
         // The clock stands still while hidden or minimised, so the first visible tick measures
         // from here.
         lastTickMs = start;
+        if (getTimerInterval() != unseenPeriodMs)
+            startTimer (unseenPeriodMs);
         return;
     }
+
+    if (getTimerInterval() == unseenPeriodMs)
+        startTimer (fastPeriodMs);
 
     tick (start);
     adaptTimerPeriod (juce::Time::getMillisecondCounterHiRes() - start);

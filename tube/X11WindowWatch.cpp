@@ -174,6 +174,7 @@ void X11WindowWatch::readEvents()
 
     // Reading a chain makes round trips, which may queue further events without the socket
     // waking the event loop again: go on until the queue is empty and the chains are current.
+    bool changed = false;
     for (;;)
     {
         while (xlib().xPending (x->display) > 0)
@@ -184,6 +185,7 @@ void X11WindowWatch::readEvents()
             if (state == states.end())
                 continue;
 
+            changed = changed || event.type != ConfigureNotify;
             switch (event.type)
             {
                 case MapNotify:     state->second.mapped = true; break;
@@ -199,11 +201,14 @@ void X11WindowWatch::readEvents()
         }
 
         if (! chainsChanged)
-            return;
+            break;
 
         chainsChanged = false;
         rebuildChains();
     }
+
+    if (changed)
+        listeners.call ([] (Listener& l) { l.windowsChanged(); });
 }
 
 #else

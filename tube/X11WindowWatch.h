@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -34,6 +36,15 @@ public:
         for a window that is not watched, and for everything when there is no X connection. */
     bool isSeen (unsigned long window) const;
 
+    /** Told whenever a window on a watched chain was mapped, unmapped, hidden or shown again. */
+    struct Listener
+    {
+        virtual ~Listener() = default;
+        virtual void windowsChanged() = 0;
+    };
+    void addListener (Listener* listener) { listeners.add (listener); }
+    void removeListener (Listener* listener) { listeners.remove (listener); }
+
 private:
     struct Connection;
 
@@ -59,4 +70,5 @@ private:
     std::map<unsigned long, Watched> watched;
     std::map<unsigned long, State> states; // every window on a watched chain
     bool chainsChanged = false;
+    juce::ListenerList<Listener> listeners;
 };
