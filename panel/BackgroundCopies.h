@@ -21,7 +21,11 @@ public:
 
     BackgroundCopies() = default;
     BackgroundCopies (const BackgroundCopies&) {}
-    BackgroundCopies& operator= (const BackgroundCopies&) { copies.clear(); return *this; }
+    BackgroundCopies& operator= (const BackgroundCopies&) { copies.clear(); backdrop = {}; return *this; }
+
+    /** The picture's screen area at scale 1, which every panel hands its tube as the backdrop;
+        null until a panel made it. Never written once made: tubes only read it. */
+    juce::Image backdrop;
 
     /** The copy of exactly this size, or an invalid image when there is none. */
     juce::Image find (int width, int height);
@@ -29,6 +33,7 @@ public:
     /** Keeps a newly made copy, letting go of the least recently used ones beyond the budget. */
     void keep (const juce::Image& copy);
 
+    /** The bytes of the copies kept (not counting the backdrop). */
     size_t bytesKept() const;
 
 private:

@@ -84,16 +84,7 @@ void MarvistrelContent::resized()
     if (aboutPanel != nullptr)
         aboutPanel->setBounds (getLocalBounds());
 
-    // The panel's own drawing under the screen, at scale 1, for the tube to show around its
-    // rounded glass. The panel's size only changes once, in the constructor, so this runs once.
-    juce::Image backdrop (juce::Image::ARGB, screenBounds.getWidth(), screenBounds.getHeight(), true,
-                          juce::SoftwareImageType());
-    {
-        juce::Graphics g (backdrop);
-        g.setOrigin (-screenBounds.getPosition());
-        paint (g);
-    }
-    tube.setBackdrop (backdrop);
+    tube.setBackdrop (makeBackdrop());
 
     const auto bounds = fallbackControlBounds();
     const std::array<juce::Component*, 8> placed { &powerLever, &sizeKnob, &sweepKnob, &brightKnob,
@@ -101,6 +92,32 @@ void MarvistrelContent::resized()
     const auto fromPictures = pictures.hasBackground();
     for (size_t i = 0; i < placed.size(); ++i)
         placed[i]->setBounds (fromPictures ? pictures.strips[i].bounds : bounds[i]);
+}
+
+juce::Image MarvistrelContent::makeBackdrop()
+{
+    // The panel's own drawing under the screen, at scale 1, for the tube to show around its
+    // rounded glass. The panel's size only changes once, in the constructor, so this runs once.
+    if (pictures.hasBackground())
+    {
+        // Under the screen the panel paints nothing but its picture at scale 1, one to one: the
+        // backdrop is that part of the copy at scale 1. Made once per process and shared; the
+        // whole copy at scale 1 is not kept for it.
+        auto& shared = pictures.copies.backdrop;
+        if (! shared.isValid())
+        {
+            const auto atScaleOne = shrinkSmoothly (holdFullSizeBackground(), getWidth(), getHeight());
+            shared = atScaleOne.getClippedImage (screenBounds).createCopy();
+        }
+        return shared;
+    }
+
+    juce::Image backdrop (juce::Image::ARGB, screenBounds.getWidth(), screenBounds.getHeight(), true,
+                          juce::SoftwareImageType());
+    juce::Graphics g (backdrop);
+    g.setOrigin (-screenBounds.getPosition());
+    paint (g);
+    return backdrop;
 }
 
 void MarvistrelContent::paint (juce::Graphics& g)

@@ -97,6 +97,7 @@ public:
 
 private:
     void renderWordmark();
+    juce::Image makeBackdrop();
     void paintBackgroundPicture (juce::Graphics& g);
     juce::Image holdFullSizeBackground();
     void releaseFullSizeBackground();

@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 #include "support/TestSupport.h"
+#include "tube/TubeTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,9 @@ struct FromData : ::testing::Test
 TEST_F (FromData, ThePanelLetsTheWholePictureGoOnceNoNewSizeComes)
 {
     MarvistrelContent panel (processor, table);
-    ASSERT_TRUE (panel.fullSizeBackground.isValid()); // the backdrop's copy was just made from it
-    ASSERT_EQ (panel.backgroundCache.count (760), 1u);
+    ASSERT_TRUE (panel.fullSizeBackground.isValid()); // the backdrop was just made from it
+    ASSERT_TRUE (table.copies.backdrop.isValid());
+    paintPanel (panel, 1.0f);
 
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! panel.fullSizeBackground.isValid(); }, 3000));
     EXPECT_FALSE (decodedPictureExists());
@@ -120,6 +122,9 @@ TEST_F (FromData, TwoPanelsShareTheirCopies)
     MarvistrelContent first (processor, table), second (processor, table);
     paintPanel (first, 0.9f);
     paintPanel (second, 0.9f);
+    ASSERT_TRUE (first.backgroundCache[684].isValid());
     EXPECT_EQ (first.backgroundCache[684].getPixelData(), second.backgroundCache[684].getPixelData());
-    EXPECT_EQ (first.backgroundCache[760].getPixelData(), second.backgroundCache[760].getPixelData());
+    const auto backdrop = TubeTestAccess::backdrop (first.tube);
+    ASSERT_TRUE (backdrop.isValid());
+    EXPECT_EQ (backdrop.getPixelData(), TubeTestAccess::backdrop (second.tube).getPixelData());
 }
