@@ -2,7 +2,7 @@
 
 #include <vector>
 
-/** Where each output pixel of the tube looks in the 640 x 480 picture and how bright it is.
+/** Where each output pixel of the tube looks in the picture (PictureSize.h) and how bright it is.
 
     Four parallel vectors, one entry per output pixel, row-major at the component's width
     (entry y * width + x). Built on a resize or a new backdrop; a frame only reads them.
@@ -14,7 +14,7 @@ struct ScreenMaps
     /** Colour of the pixels outside the screen when there is no backdrop. */
     static constexpr unsigned int bezelColour = 0xff0a0a09;
 
-    /** Picture pixel shown here (sy * 640 + sx), -1 for glass without picture, -2 outside the screen. */
+    /** Picture pixel shown here (sy * pictureWidth + sx), -1 for glass without picture, -2 outside the screen. */
     std::vector<int> sourceIndex;
     /** Bloom cell of that picture pixel, (sy / 4) * 160 + sx / 4; 0 where sourceIndex is negative. */
     std::vector<int> bloomIndex;

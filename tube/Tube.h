@@ -1,6 +1,8 @@
 #pragma once
 
+#include "processor/CaptureRing.h"
 #include "tube/OutputLayout.h"
+#include "tube/PictureSize.h"
 #include "tube/ScreenMaps.h"
 #include "tube/SeenCheck.h"
 
@@ -16,7 +18,7 @@ class MarvistrelProcessor;
 
     Each tick reads the processor's parameter values, advances the animations (power ramps,
     channel switch, caption and readout countdowns, HOLD snapshot), renders one frame at the
-    fixed 640 x 480 picture size, maps it onto the curved glass at the component's real size
+    fixed picture size (PictureSize.h), maps it onto the curved glass at the component's real size
     and repaints; paint only copies the finished output image.
 
     Threads: everything here runs on the message thread. The processor's parameter values are
@@ -51,11 +53,9 @@ public:
 private:
     friend struct TubeTestAccess;
 
-    static constexpr int pictureWidth = 640;
-    static constexpr int pictureHeight = 480;
-    static constexpr int bloomWidth = 160;
-    static constexpr int bloomHeight = 120;
-    static constexpr int sampleCapacity = 1 << 18;
+    /** The work buffers and the HOLD snapshot hold a whole ring, so any window the ring can give fits. */
+    static constexpr int sampleCapacity = CaptureRing::capacity;
+    static_assert (sampleCapacity >= CaptureRing::capacity, "trace windows are bounded by the ring, not by these buffers");
 
     //==============================================================================================
     // Frame loop and state machines (TubeFrameLoop.cpp)
@@ -161,7 +161,7 @@ private:
     std::vector<float> workLeft, workRight; // newest samples fetched for the current frame
     std::vector<float> heldLeft, heldRight; // the HOLD snapshot; empty until HOLD is first switched on
 
-    std::vector<juce::int8> grain; // test-card grain, 307200 once built
+    std::vector<juce::int8> grain; // test-card grain, one value per picture pixel once built
 
     std::array<float, 64> triggerTemplate {};
     bool templateValid = false;

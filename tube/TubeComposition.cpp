@@ -1,6 +1,7 @@
 #include "tube/Tube.h"
 
 #include "processor/MarvistrelProcessor.h"
+#include "processor/ParameterSet.h"
 #include "tube/FramePlan.h"
 #include "tube/RectFill.h"
 
@@ -54,7 +55,7 @@ void Tube::renderFrame()
         const float green = colour.getGreen() / 255.0f;
         const float blue = colour.getBlue() / 255.0f;
 
-        if ((int) processor.displayValue->load() < 1)
+        if ((int) processor.displayValue->load() == ParameterSet::displays::wave)
             drawWave (red, green, blue);
         else
             drawFigure (red, green, blue);

@@ -24,9 +24,6 @@ bool allowEightLanes = true;
 
 namespace
 {
-constexpr int pictureWidth = 640;
-constexpr int pictureHeight = 480;
-
 // Black level of the lit screen, added after the picture terms.
 constexpr float biasRed = 2.5f;
 constexpr float biasGreen = 5.0f;

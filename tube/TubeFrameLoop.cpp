@@ -1,6 +1,7 @@
 #include "tube/Tube.h"
 
 #include "processor/MarvistrelProcessor.h"
+#include "processor/ParameterSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ constexpr double warmUpSeconds = 0.9;
 constexpr double coolDownSeconds = 0.55;
 constexpr float powerOnLevelCap = 0.3f;
 
-constexpr int pictureChannel = 6; // dial position "U"
+constexpr int pictureChannel = ParameterSet::channels::pictureU;
 
 bool isSwitchOn (const std::atomic<float>* value) { return value->load() > 0.5f; }
 int truncated (const std::atomic<float>* value) { return (int) value->load(); }

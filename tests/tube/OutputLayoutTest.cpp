@@ -135,4 +135,59 @@ TEST (TubeShownScaled, TheScreenKeepsItsShapeAndTheBezelComesFromTheBackdrop)
     // Scanlines alternate on the output's own rows.
     EXPECT_NEAR (maps.gain[at (291, 218)] / maps.gain[at (291, 217)], 0.8f, 0.01f);
 }
+TEST (TubeShownScaled, ScaledScreenMapsShowTheSamePictureWhereTheTubeIs)
+{
+    // The maps at scale 1, read at whole tube units, against the maps made for other scales read
+    // at each output pixel's centre on the tube: away from the screen's edges, where rounding may
+    // tip a pixel either way, both show the same part of the picture and the same bezel.
+    TubeFixture reference;
+    reference.t().setSize (644, 483);
+    const auto& one = TA::screenMaps (reference.t()).sourceIndex;
+    const auto unitAt = [&one] (int x, int y)
+    {
+        return juce::isPositiveAndBelow (x, 644) && juce::isPositiveAndBelow (y, 483) ? one[(size_t) (y * 644 + x)] : -99;
+    };
+
+    for (const float scale : { 0.9f, 1.25f, 1.5f })
+    {
+        TubeFixture f;
+        TA::displayScale (f.t()) = scale;
+        f.t().setSize (644, 483);
+        const auto& layout = TA::outputLayout (f.t());
+        ASSERT_FALSE (layout.isLogical()) << scale;
+        const auto& maps = TA::screenMaps (f.t());
+
+        int inside = 0, outside = 0;
+        for (int y = 0; y < layout.height; y += 3)
+            for (int x = 0; x < layout.width; x += 3)
+            {
+                const int ux = (int) std::floor (layout.unitX (x)), uy = (int) std::floor (layout.unitY (y));
+                bool allPicture = true, allBezel = true;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                    {
+                        const int t = unitAt (ux + dx, uy + dy);
+                        allPicture = allPicture && t >= 0;
+                        allBezel = allBezel && t == ScreenMaps::outsideScreen;
+                    }
+
+                const int shown = maps.sourceIndex[(size_t) (y * layout.width + x)];
+                if (allBezel)
+                {
+                    ++outside;
+                    ASSERT_EQ (shown, ScreenMaps::outsideScreen) << scale << ": " << x << "," << y;
+                }
+                else if (allPicture)
+                {
+                    ++inside;
+                    const int expected = unitAt (ux, uy);
+                    ASSERT_GE (shown, 0) << scale << ": " << x << "," << y;
+                    ASSERT_NEAR (shown % 640, expected % 640, 2) << scale << ": " << x << "," << y;
+                    ASSERT_NEAR (shown / 640, expected / 640, 2) << scale << ": " << x << "," << y;
+                }
+            }
+        EXPECT_GT (inside, 1000) << scale;
+        EXPECT_GT (outside, 10) << scale;
+    }
+}
 } // namespace

@@ -90,7 +90,12 @@ TEST (TubeScreenMaps, ZeroSizeKeepsThePreviousOutputAndMaps)
 
     f.t().setSize (panelWidth, 0);
     EXPECT_TRUE (TA::output (f.t()) == before);
-    EXPECT_EQ (TA::screenMaps (f.t()).sourceIndex.size(), (size_t) (panelWidth * panelHeight));
+
+    // Frames still land in it, mapped as before: bezel at the corner, lit screen in the middle.
+    f.ticks (30);
+    EXPECT_TRUE (TA::output (f.t()) == before);
+    EXPECT_EQ (before.getPixelAt (0, 0).getARGB(), 0xff0a0a09u);
+    EXPECT_GT (before.getPixelAt (panelWidth / 2, panelHeight / 2).getGreen(), 20);
 }
 
 TEST (TubeScreenMaps, OnlyABackdropOfTheSameSizeGivesBezelPixels)
@@ -98,16 +103,24 @@ TEST (TubeScreenMaps, OnlyABackdropOfTheSameSizeGivesBezelPixels)
     TubeFixture f;
     f.t().setSize (panelWidth, panelHeight);
 
+    // What the corner shows after a frame: the plain bezel, or the backdrop when it fits.
+    const auto corner = [&f]
+    {
+        f.tick();
+        return TA::output (f.t()).getPixelAt (0, 0).getARGB();
+    };
+
     juce::Image wrongSize (juce::Image::ARGB, 100, 100, true);
+    wrongSize.clear (wrongSize.getBounds(), juce::Colour (0xff336699));
     f.t().setBackdrop (wrongSize);
-    EXPECT_TRUE (TA::bezelPixels (f.t()).empty());
+    EXPECT_EQ (corner(), 0xff0a0a09u);
 
     juce::Image backdrop (juce::Image::ARGB, panelWidth, panelHeight, true);
     backdrop.clear (backdrop.getBounds(), juce::Colour (0xff336699));
     f.t().setBackdrop (backdrop);
-    ASSERT_EQ (TA::bezelPixels (f.t()).size(), (size_t) (panelWidth * panelHeight));
-    EXPECT_EQ (TA::bezelPixels (f.t())[0], 0xff336699u);
-    EXPECT_EQ (TA::bezelPixels (f.t())[(size_t) (241 * panelWidth + 322)], 0xff0a0a09u);
+    EXPECT_EQ (corner(), 0xff336699u);
+    // Under the glass the screen shows, not the backdrop.
+    EXPECT_NE (TA::output (f.t()).getPixelAt (322, 241).getARGB(), 0xff336699u);
 }
 
 //==================================================================================================
