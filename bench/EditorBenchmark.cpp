@@ -106,8 +106,10 @@ void panelPaint (benchmark::State& state, bool pictures, bool warm)
     {
         if (! warm)
         {
+            // A size no panel of the process has shown yet.
             state.PauseTiming();
             panel.backgroundCache.clear();
+            panel.pictures.copies = {};
             state.ResumeTiming();
         }
         juce::Graphics g (image);
@@ -128,6 +130,7 @@ void panelPaintAfterRelease (benchmark::State& state)
     {
         state.PauseTiming();
         panel.backgroundCache.clear();
+        panel.pictures.copies = {};
         panel.fullSizeBackground = {};
         PanelPictures::releaseUnheldPictures();
         state.ResumeTiming();

@@ -101,16 +101,7 @@ void MarvistrelContent::resized()
     if (aboutPanel != nullptr)
         aboutPanel->setBounds (getLocalBounds());
 
-    // The panel's own drawing under the screen, at scale 1, for the tube to show around its
-    // rounded glass. The panel's size only changes once, in the constructor, so this runs once.
-    juce::Image backdrop (juce::Image::ARGB, screenBounds.getWidth(), screenBounds.getHeight(), true,
-                          juce::SoftwareImageType());
-    {
-        juce::Graphics g (backdrop);
-        g.setOrigin (-screenBounds.getPosition());
-        paint (g);
-    }
-    tube.setBackdrop (backdrop);
+    tube.setBackdrop (makeBackdrop());
 
     const auto bounds = fallbackControlBounds();
     const auto fromPictures = pictures.hasBackground();
@@ -119,6 +110,32 @@ void MarvistrelContent::resized()
         const auto i = (size_t) entry.id;
         control (entry.id).component.setBounds (fromPictures ? pictures.strips[i].bounds : bounds[i]);
     }
+}
+
+juce::Image MarvistrelContent::makeBackdrop()
+{
+    // The panel's own drawing under the screen, at scale 1, for the tube to show around its
+    // rounded glass. The panel's size only changes once, in the constructor, so this runs once.
+    if (pictures.hasBackground())
+    {
+        // Under the screen the panel paints nothing but its picture at scale 1, one to one: the
+        // backdrop is that part of the copy at scale 1. Made once per process and shared; the
+        // whole copy at scale 1 is not kept for it.
+        auto& shared = pictures.copies.backdrop;
+        if (! shared.isValid())
+        {
+            const auto atScaleOne = shrinkSmoothly (holdFullSizeBackground(), getWidth(), getHeight());
+            shared = atScaleOne.getClippedImage (screenBounds).createCopy();
+        }
+        return shared;
+    }
+
+    juce::Image backdrop (juce::Image::ARGB, screenBounds.getWidth(), screenBounds.getHeight(), true,
+                          juce::SoftwareImageType());
+    juce::Graphics g (backdrop);
+    g.setOrigin (-screenBounds.getPosition());
+    paint (g);
+    return backdrop;
 }
 
 void MarvistrelContent::paint (juce::Graphics& g)
@@ -154,8 +171,15 @@ void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g)
         if (backgroundCache.size() > 3)
             backgroundCache.clear();
 
-        const auto picture = holdFullSizeBackground();
-        auto copy = shrinkSmoothly (picture, pw, ph);
+        // Made by an earlier panel of the process at this size, or made now and kept for the next.
+        auto copy = pictures.copies.find (pw, ph);
+        if (! copy.isValid())
+        {
+            const auto picture = holdFullSizeBackground();
+            copy = shrinkSmoothly (picture, pw, ph);
+            if (copy != picture) // the picture itself is never kept beyond its use
+                pictures.copies.keep (copy);
+        }
         entry = backgroundCache.insert_or_assign (pw, std::move (copy)).first;
     }
 

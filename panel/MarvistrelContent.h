@@ -91,7 +91,8 @@ public:
     controls::Lever holdLever;
     controls::ChannelDial channelDial;
     std::unique_ptr<MarviWindow> popOut;
-    /** Copies of the background picture rescaled to a physical width (the key), at most four. */
+    /** The background picture rescaled to the physical widths (the keys) this panel draws at, at
+        most four; taken from the table's copies when an earlier panel made them. */
     std::map<int, juce::Image> backgroundCache;
     /** The whole-panel picture the copies are made from, held only while copies are being made:
         released when no copy has been made for `fullSizeIdleMs` (not during a resize drag). */
@@ -106,6 +107,7 @@ public:
 
 private:
     void renderWordmark();
+    juce::Image makeBackdrop();
     void paintBackgroundPicture (juce::Graphics& g);
     juce::Image holdFullSizeBackground();
     void releaseFullSizeBackground();

@@ -2,10 +2,6 @@
 
 #include "BinaryData.h"
 
-#if defined(__GLIBC__)
- #include <malloc.h>
-#endif
-
 namespace
 {
 bool isOpaque (const juce::Image& image)
@@ -61,6 +57,10 @@ juce::Image PanelPictures::fullBackground() const
     if (background.isValid() || backgroundData == nullptr)
         return background;
 
+    if (auto held = juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) backgroundData); held.isValid())
+        return held;
+
+    ++backgroundDecodes;
     return juce::ImageCache::getFromMemory (backgroundData, backgroundDataSize);
 }
 
@@ -69,13 +69,6 @@ void PanelPictures::releaseUnheldPictures()
     // The image cache would keep an unheld picture for seconds more; anything asked for again
     // is simply decoded again.
     juce::ImageCache::releaseUnusedImages();
-
-   #if defined(__GLIBC__)
-    // Once an 18.6 MB block has been freed, glibc keeps up to twice that of freed heap memory
-    // for reuse instead of returning it, so the decoding and shrinking leftovers would stay
-    // with the host's process for good.
-    malloc_trim (0);
-   #endif
 }
 
 PanelPictures PanelPictures::load (const ResourceLookup& lookup)

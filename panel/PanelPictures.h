@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panel/BackgroundCopies.h"
 #include "panel/PanelControl.h"
 #include "panel/PictureStrip.h"
 
@@ -25,6 +26,12 @@ struct PanelPictures
     const char* backgroundData = nullptr;
     int backgroundDataSize = 0;
 
+    /** The whole panel rescaled to the physical sizes panels were shown at, for every panel of
+        the process that uses this table. */
+    mutable BackgroundCopies copies;
+    /** How often the whole panel was decoded for `fullBackground` (not counting `load`'s check). */
+    mutable int backgroundDecodes = 0;
+
     static constexpr const char* backgroundResource = "background_png";
     static constexpr int scale = 3;
 
@@ -37,7 +44,7 @@ struct PanelPictures
     juce::Image fullBackground() const;
 
     /** Lets go of decoded pictures that no one holds any more (the whole-panel picture once no
-        panel holds it) and hands the freed memory back to the system. Message thread. */
+        panel holds it). Message thread. */
     static void releaseUnheldPictures();
 
     /** Finds an embedded resource's bytes by name; null (and any size) when there is none. */

@@ -10,6 +10,9 @@ namespace
 {
 constexpr int fastPeriodMs = 16;
 constexpr int slowPeriodMs = 33;
+// While nothing can be seen: only now and then a look whether that is still so. The windows
+// coming back wake the tube at once (see the constructor).
+constexpr int unseenPeriodMs = 250;
 
 // Hysteresis of the timer period on the smoothed tick cost.
 constexpr double slowDownAboveMs = 5.0;
@@ -76,6 +79,12 @@ Tube::Tube (MarvistrelProcessor& processorToShow)
 
     lastTickMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (fastPeriodMs);
+
+    seen.onChange = [this]
+    {
+        if (getTimerInterval() == unseenPeriodMs)
+            startTimer (fastPeriodMs);
+    };
 }
 
 Tube::~Tube() = default;
@@ -133,12 +142,18 @@ void Tube::timerCallback()
 {
     const double start = juce::Time::getMillisecondCounterHiRes();
 
-    if (! isShowing())
+    if (! seen.isSeen())
     {
-        // The clock stands still while hidden, so the first visible tick measures from here.
+        // The clock stands still while hidden or minimised, so the first visible tick measures
+        // from here.
         lastTickMs = start;
+        if (getTimerInterval() != unseenPeriodMs)
+            startTimer (unseenPeriodMs);
         return;
     }
+
+    if (getTimerInterval() == unseenPeriodMs)
+        startTimer (fastPeriodMs);
 
     tick (start);
     adaptTimerPeriod (juce::Time::getMillisecondCounterHiRes() - start);
@@ -160,6 +175,7 @@ void Tube::tick (double nowMs)
     if (output.isValid() && (layout.width != output.getWidth() || layout.height != output.getHeight()))
         rebuildScreenMaps();
 
+    ++framesMade;
     if (renderFrame())
         repaint();
 }

@@ -76,6 +76,7 @@ struct TubeTestAccess
     TUBE_MEMBER (readoutTime)
     TUBE_MEMBER (pictureTime)
     TUBE_MEMBER (readout)
+    TUBE_MEMBER (framesMade)
 
     TUBE_CALL (tick)
     TUBE_CALL (syncParameters)
