@@ -80,9 +80,9 @@ void pictureTableDecode (benchmark::State& state)
         for (const auto* name : { PanelPictures::backgroundResource })
             if (int size = 0; const auto* data = BinaryData::getNamedResource (name, size))
                 copies[name] = juce::MemoryBlock (data, (size_t) size);
-        for (const auto& source : PanelPictures::stripSources)
-            if (int size = 0; const auto* data = BinaryData::getNamedResource (source.resource, size))
-                copies[source.resource] = juce::MemoryBlock (data, (size_t) size);
+        for (const auto& control : panelControls)
+            if (int size = 0; const auto* data = BinaryData::getNamedResource (control.strip, size))
+                copies[control.strip] = juce::MemoryBlock (data, (size_t) size);
         state.ResumeTiming();
 
         {
@@ -106,8 +106,10 @@ void panelPaint (benchmark::State& state, bool pictures, bool warm)
     {
         if (! warm)
         {
+            // A size no panel of the process has shown yet.
             state.PauseTiming();
             panel.backgroundCache.clear();
+            panel.pictures.copies = {};
             state.ResumeTiming();
         }
         juce::Graphics g (image);
@@ -128,6 +130,7 @@ void panelPaintAfterRelease (benchmark::State& state)
     {
         state.PauseTiming();
         panel.backgroundCache.clear();
+        panel.pictures.copies = {};
         panel.fullSizeBackground = {};
         PanelPictures::releaseUnheldPictures();
         state.ResumeTiming();

@@ -1,162 +1,163 @@
 // What users feel: the plug-in hosted as a host would, audio running in real time on its own
-// thread, the editor open at its starting zoom, for a fixed time. Prints the process's CPU use
-// without the audio thread, as a share of one core, and the memory the open editor adds.
+// thread, the editor open in a host window. One run measures, side by side, the editor at zoom 0.9
+// and 1.6 at display scale 1, at zoom 0.9 at display scale 2, and with the host window hidden and
+// minimised, and the host window alone as the floor of the benchmark host itself; each case in a process of its own on a private Xvfb display (scale 2 through
+// xsettingsd), repeated, the repeats of all cases interleaved so a loaded machine weighs on every
+// case alike. Prints the process's CPU use without the audio thread (share of one core, medians),
+// the ratios between cases, the time to the first finished paint when the editor is opened again
+// after 2 s closed, and the memory the open editor adds.
 //
-// usage: marvistrel_hosted_load <path to MARVISTREL.vst3> [seconds]   (needs an X display)
+// usage: marvistrel_hosted_load <path to MARVISTREL.vst3> [seconds per repeat = 10] [repeats = 3]
+//        marvistrel_hosted_load --case <shown|unmapped|minimised|empty> <zoom> <bundle> <seconds>
+//            (one case on the display in DISPLAY; what the table runs)
 
-#include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "HostedEditorCase.h"
+#include "XvfbDisplay.h"
 
-#include <X11/Xlib.h>
-
-#include <atomic>
-#include <chrono>
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <sys/syscall.h>
-#include <thread>
-#include <unistd.h>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-
-// CPU seconds (user + system) from a /proc stat file.
-double cpuSeconds (const std::string& statPath)
+struct Case
 {
-    std::ifstream in (statPath);
-    std::string line;
-    std::getline (in, line);
-    // Fields after the command name, which is in parentheses and may hold spaces.
-    std::istringstream rest (line.substr (line.rfind (')') + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int i = 3; rest >> field; ++i)
-    {
-        if (i == 14) utime = std::stoll (field);
-        if (i == 15) { stime = std::stoll (field); break; }
-    }
-    return (double) (utime + stime) / (double) sysconf (_SC_CLK_TCK);
+    const char* label;
+    double zoom;
+    int scale;
+    HostWindow window;
+};
+
+const Case cases[] = {
+    { "zoom 0.9, scale 1", 0.9, 1, HostWindow::shown },
+    { "zoom 1.6, scale 1", 1.6, 1, HostWindow::shown },
+    { "zoom 0.9, scale 2", 0.9, 2, HostWindow::shown },
+    { "zoom 0.9, hidden (unmapped)", 0.9, 1, HostWindow::unmapped },
+    { "zoom 0.9, minimised", 0.9, 1, HostWindow::minimised },
+    { "host window alone (floor)", 0.9, 1, HostWindow::empty },
+};
+
+const char* windowName (HostWindow w)
+{
+    return w == HostWindow::unmapped ? "unmapped" : w == HostWindow::minimised ? "minimised" : w == HostWindow::empty ? "empty" : "shown";
 }
 
-double residentMegabytes()
+double median (std::vector<double> values)
 {
-    std::ifstream in ("/proc/self/status");
-    std::string line;
-    while (std::getline (in, line))
-        if (line.rfind ("VmRSS:", 0) == 0)
-            return std::stod (line.substr (6)) / 1024.0;
-    return 0.0;
+    values.erase (std::remove_if (values.begin(), values.end(), [] (double v) { return v < 0; }), values.end());
+    if (values.empty())
+        return -1;
+    std::sort (values.begin(), values.end());
+    const auto n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-void pump (double seconds)
+/** Runs one case in a child process on the display and reads its figures line. */
+bool runChild (const char* self, const Case& c, const std::string& display, const std::string& bundle, double seconds,
+               HostedEditorFigures& figures)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+    const auto command = "DISPLAY=" + display + " '" + self + "' --case " + windowName (c.window) + " "
+                         + std::to_string (c.zoom) + " '" + bundle + "' " + std::to_string (seconds);
+    std::unique_ptr<FILE, int (*) (FILE*)> child (popen (command.c_str(), "r"), pclose);
+    if (child == nullptr)
+        return false;
+
+    char line[512];
+    bool read = false;
+    while (std::fgets (line, sizeof line, child.get()) != nullptr)
+        if (std::sscanf (line, "figures cpu=%lf memory=%lf reopen=%lf reopenMemory=%lf width=%d height=%d",
+                         &figures.cpuPercent, &figures.memoryAddedMb, &figures.reopenMs,
+                         &figures.reopenMemoryAddedMb, &figures.physicalWidth, &figures.physicalHeight) == 6)
+            read = true;
+    return read;
+}
+
+std::string asText (double value, const char* format)
+{
+    if (value < 0)
+        return "-";
+    char text[64];
+    std::snprintf (text, sizeof text, format, value);
+    return text;
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc < 2 || std::getenv ("DISPLAY") == nullptr)
+    if (argc == 6 && std::strcmp (argv[1], "--case") == 0)
     {
-        std::fprintf (stderr, "usage: marvistrel_hosted_load <MARVISTREL.vst3> [seconds]  (under an X display, e.g. xvfb-run -a)\n");
+        const std::string how = argv[2];
+        const auto window = how == "unmapped" ? HostWindow::unmapped : how == "minimised" ? HostWindow::minimised
+                            : how == "empty" ? HostWindow::empty : HostWindow::shown;
+        return runHostedEditorCase (argv[4], std::atof (argv[3]), window, std::atof (argv[5]));
+    }
+
+    if (argc < 2)
+    {
+        std::fprintf (stderr, "usage: marvistrel_hosted_load <MARVISTREL.vst3> [seconds per repeat = 10] [repeats = 3]\n"
+                              "  (starts its own Xvfb displays; needs Xvfb, and xsettingsd for display scale 2)\n");
         return 2;
     }
+    const std::string bundle = argv[1];
     const double seconds = argc > 2 ? std::atof (argv[2]) : 10.0;
+    const int repeats = argc > 3 ? std::max (1, std::atoi (argv[3])) : 3;
 
-    // A fresh home, so the editor opens at its own starting zoom, not one a user stored.
-    const auto home = juce::File::createTempFile ("marvistrel-home");
-    home.createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-
-    XInitThreads();
-    XSetErrorHandler (ignoreXError);
-    juce::ScopedJuceInitialiser_GUI juce;
-
-    juce::AudioPluginFormatManager formats;
-    formats.addFormat (std::make_unique<juce::VST3PluginFormat>());
-    juce::OwnedArray<juce::PluginDescription> found;
-    juce::VST3PluginFormat().findAllTypesForFile (found, juce::File (argv[1]).getFullPathName());
-    if (found.isEmpty())
+    std::map<int, std::unique_ptr<XvfbDisplay>> displays;
+    for (int scale : { 1, 2 })
     {
-        std::fprintf (stderr, "no plug-in found in %s\n", argv[1]);
-        return 1;
-    }
-    juce::String error;
-    auto plugin = formats.createPluginInstance (*found[0], 48000.0, 512, error);
-    if (plugin == nullptr)
-    {
-        std::fprintf (stderr, "could not load: %s\n", error.toRawUTF8());
-        return 1;
+        displays[scale] = std::make_unique<XvfbDisplay> (scale);
+        if (displays[scale]->name().empty())
+            std::fprintf (stderr, "display scale %d: %s; its cases are left out\n", scale, displays[scale]->problem().c_str());
     }
 
-    // Audio in real time: a 512-sample stereo block every 10.7 ms, a chord with some noise.
-    plugin->prepareToPlay (48000.0, 512);
-    std::atomic<bool> running { true };
-    std::atomic<pid_t> audioTid { 0 };
-    std::thread audio ([&] {
-        audioTid = (pid_t) syscall (SYS_gettid);
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        juce::Random random (3);
-        double phase = 0.0;
-        auto next = std::chrono::steady_clock::now();
-        while (running)
+    constexpr size_t caseCount = std::size (cases);
+    std::vector<std::vector<HostedEditorFigures>> runs (caseCount);
+    for (int r = 0; r < repeats; ++r)
+        for (size_t i = 0; i < caseCount; ++i)
         {
-            for (int i = 0; i < 512; ++i, phase += 1.0 / 48000.0)
-            {
-                const auto s = 0.5 * std::sin (2 * M_PI * 220 * phase) + 0.25 * std::sin (2 * M_PI * 331 * phase);
-                buffer.setSample (0, i, (float) s + (random.nextFloat() - 0.5f) * 0.02f);
-                buffer.setSample (1, i, (float) (0.6 * std::sin (2 * M_PI * 220 * phase + 0.7)));
-            }
-            plugin->processBlock (buffer, midi);
-            next += std::chrono::microseconds (10667);
-            std::this_thread::sleep_until (next);
+            const auto& display = displays[cases[i].scale]->name();
+            HostedEditorFigures figures;
+            if (! display.empty() && runChild (argv[0], cases[i], display, bundle, seconds, figures))
+                runs[i].push_back (figures);
+            else
+                std::fprintf (stderr, "%s: no figures\n", cases[i].label);
         }
-    });
 
-    pump (1.0);
-    const auto memoryBefore = residentMegabytes();
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorAndMakeActive());
-    if (editor == nullptr)
+    auto medianOf = [&] (size_t i, double HostedEditorFigures::*field)
     {
-        std::fprintf (stderr, "no editor\n");
-        return 1;
-    }
-    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    editor->setTopLeftPosition (40, 40);
-    editor->setVisible (true);
-    pump (2.0); // let the window appear and the first frames settle
+        std::vector<double> values;
+        for (const auto& f : runs[i])
+            values.push_back (f.*field);
+        return median (values);
+    };
 
-    const auto audioStat = "/proc/self/task/" + std::to_string (audioTid.load()) + "/stat";
-    const auto processStart = cpuSeconds ("/proc/self/stat");
-    const auto audioStart = cpuSeconds (audioStat);
-    const auto wallStart = juce::Time::getMillisecondCounterHiRes();
-    double memoryPeak = residentMegabytes();
-    for (double t = 0; t < seconds; t += 0.5)
+    std::printf ("\nHosted editor, live audio; medians of %d x %.0f s. CPU: the process without the audio thread, %% of one core.\n\n",
+                 repeats, seconds);
+    std::printf ("%-28s %-11s %8s %10s %11s %10s\n", "case", "pixels", "CPU %", "memory MB", "reopen ms", "after MB");
+    for (size_t i = 0; i < caseCount; ++i)
     {
-        pump (0.5);
-        memoryPeak = std::max (memoryPeak, residentMegabytes());
+        const auto size = runs[i].empty() ? std::string ("-")
+                                          : std::to_string (runs[i][0].physicalWidth) + "x" + std::to_string (runs[i][0].physicalHeight);
+        std::printf ("%-28s %-11s %8s %10s %11s %10s\n", cases[i].label, size.c_str(),
+                     asText (medianOf (i, &HostedEditorFigures::cpuPercent), "%.1f").c_str(),
+                     asText (medianOf (i, &HostedEditorFigures::memoryAddedMb), "+%.1f").c_str(),
+                     asText (medianOf (i, &HostedEditorFigures::reopenMs), "%.0f").c_str(),
+                     asText (medianOf (i, &HostedEditorFigures::reopenMemoryAddedMb), "+%.1f").c_str());
     }
-    const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) / 1000.0;
-    const auto process = cpuSeconds ("/proc/self/stat") - processStart;
-    const auto audioUse = cpuSeconds (audioStat) - audioStart;
 
-    std::printf ("editor %d x %d, %.1f s\n", editor->getWidth(), editor->getHeight(), wall);
-    std::printf ("CPU without the audio thread: %.1f %% of one core (process %.1f %%, audio thread %.1f %%)\n",
-                 100.0 * (process - audioUse) / wall, 100.0 * process / wall, 100.0 * audioUse / wall);
-    std::printf ("memory: %.1f MB before the editor, %.1f MB peak with it open, +%.1f MB\n",
-                 memoryBefore, memoryPeak, memoryPeak - memoryBefore);
-
-    editor.reset();
-    running = false;
-    audio.join();
-    plugin->releaseResources();
-    plugin.reset();
-    home.deleteRecursively();
+    // The ratios the targets are stated in, each from figures of this same run.
+    auto ratio = [&] (size_t a, size_t b)
+    {
+        const auto x = medianOf (a, &HostedEditorFigures::cpuPercent), y = medianOf (b, &HostedEditorFigures::cpuPercent);
+        return x < 0 || y <= 0 ? -1.0 : x / y;
+    };
+    std::printf ("\nCPU zoom 1.6 / zoom 0.9 (scale 1): %s\n", asText (ratio (1, 0), "%.2f").c_str());
+    std::printf ("CPU scale 2 / scale 1 (zoom 0.9):  %s\n", asText (ratio (2, 0), "%.2f").c_str());
+    std::printf ("memory MB: peak with the editor open less before it opened; after MB: resident once reopened, less before the first opening\n");
     return 0;
 }

@@ -41,7 +41,7 @@ struct Bench
     double clockMs = 0.0;
     double audioSeconds = 0.0;
 
-    Bench (int width, int height, Mode mode)
+    Bench (int width, int height, Mode mode, float displayScale = 1.0f)
     {
         processor.prepareToPlay (rate, frameSamples);
         set ("sweep", mode == Mode::waveRoll ? 7.0f : 3.0f);
@@ -51,6 +51,7 @@ struct Bench
 
         tube = std::make_unique<Tube> (processor);
         tube->stopTimer();
+        TA::displayScale (*tube) = displayScale;
         tube->setSize (width, height);
         TA::random (*tube).setSeed (42);
         clockMs = TA::lastTickMs (*tube);
@@ -140,6 +141,20 @@ void displayPass (benchmark::State& state)
         TA::drawToScreen (*bench.tube, 0.98f);
 }
 
+/** The display pass of the panel's screen shown scaled (zoom times display scale, in hundredths):
+    the output is made at the physical size, every picture pixel sampled by area. */
+void displayPassScaled (benchmark::State& state)
+{
+    Bench bench (644, 483, Mode::waveTriggered, (float) state.range (0) / 100.0f);
+
+    for (auto _ : state)
+        TA::drawToScreen (*bench.tube, 0.98f);
+
+    const auto& layout = TA::outputLayout (*bench.tube);
+    state.counters["ns/pixel"] = benchmark::Counter ((double) layout.width * layout.height,
+                                                     benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void sizes (benchmark::internal::Benchmark* b)
 {
     // The minimum of the repetitions beside the median: on a shared machine it is the figure
@@ -158,4 +173,5 @@ BENCHMARK_CAPTURE (tickCost, powerCollapse, Mode::powerCollapse)->Apply (sizes);
 BENCHMARK_CAPTURE (tickCost, channelU, Mode::channelU)->Apply (sizes);
 BENCHMARK_CAPTURE (tickCost, channelUClean, Mode::channelUClean)->Apply (sizes);
 BENCHMARK (displayPass)->Apply (sizes);
+BENCHMARK (displayPassScaled)->Arg (90)->Arg (160)->Arg (180)->Arg (320)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (rebuildScreenMaps)->Apply (sizes);

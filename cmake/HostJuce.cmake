@@ -1,6 +1,7 @@
 # A second, separate copy of JUCE with VST3 hosting, for the programs that load the built bundle
 # as a host would (the host test and the hosted-editor load measurement). The plug-in itself
-# carries no hosting code, so these cannot share the plug-in's library.
+# carries no hosting code, so these cannot share the plug-in's library. pluginval builds on it too,
+# which is what brings in juce_gui_extra.
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(ZLIB REQUIRED)
@@ -18,6 +19,7 @@ target_link_libraries(marvistrel_hostjuce
     PRIVATE
         juce::juce_audio_processors
         juce::juce_gui_basics
+        juce::juce_gui_extra
     PUBLIC
         juce::juce_recommended_config_flags
         X11::X11

@@ -4,30 +4,13 @@
 # tree and register the modules ourselves. JUCE_MODULES_DIR points the build at any other JUCE 9
 # checkout instead.
 
+include(VendoredArchives)
+
 set(JUCE_MODULES_DIR "" CACHE PATH "JUCE 9 modules folder; empty = use the vendored Debian packages")
 
 if(JUCE_MODULES_DIR STREQUAL "")
-    set(_juce_debs "${PROJECT_SOURCE_DIR}/third_party/juce")
     set(_juce_root "${CMAKE_BINARY_DIR}/_juce")
-    file(STRINGS "${_juce_debs}/SHA256SUMS" _juce_sums)
-    foreach(_line IN LISTS _juce_sums)
-        string(REGEX MATCH "^([0-9a-f]+) +(.+)$" _ok "${_line}")
-        set(_want "${CMAKE_MATCH_1}")
-        set(_deb "${_juce_debs}/${CMAKE_MATCH_2}")
-        file(SHA256 "${_deb}" _have)
-        if(NOT _have STREQUAL _want)
-            message(FATAL_ERROR "Checksum mismatch for ${_deb}: ${_have}, expected ${_want}")
-        endif()
-        get_filename_component(_stamp_name "${_deb}" NAME)
-        set(_stamp "${_juce_root}/.${_stamp_name}.${_want}")
-        if(NOT EXISTS "${_stamp}")
-            execute_process(COMMAND dpkg-deb -x "${_deb}" "${_juce_root}" RESULT_VARIABLE _rc)
-            if(NOT _rc EQUAL 0)
-                message(FATAL_ERROR "Could not unpack ${_deb}")
-            endif()
-            file(TOUCH "${_stamp}")
-        endif()
-    endforeach()
+    marvistrel_unpack_verified("${PROJECT_SOURCE_DIR}/third_party/juce" "${_juce_root}" dpkg-deb -x ARCHIVE .)
     set(_juce_modules "${_juce_root}/usr/share/juce/modules")
     set(_juce_cmake "${_juce_root}/usr/lib/x86_64-linux-gnu/cmake/JUCE-9.0.2")
 else()

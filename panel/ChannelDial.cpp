@@ -13,7 +13,7 @@ constexpr float dragStep = 18.0f;
 /** Smooth wheels (track pads) step once this much movement has gathered. */
 constexpr float wheelThreshold = 0.12f;
 /** The parameter's choice that shows "U"; the numbers 1 to 6 are the choices 0 to 5. */
-constexpr int choiceOfU = 6;
+constexpr int choiceOfU = ParameterSet::channels::pictureU;
 } // namespace
 
 ChannelDial::ChannelDial (juce::RangedAudioParameter& p)

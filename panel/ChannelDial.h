@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panel/Pictured.h"
+#include "processor/ParameterSet.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,7 +32,7 @@ public:
         caller's space. */
     static void drawVector (juce::Graphics& g, juce::Rectangle<float> area, int position);
 
-    static constexpr int positions = 7;
+    static constexpr int positions = ParameterSet::channels::pictureU + 1;
 
 private:
     juce::ParameterAttachment attachment;

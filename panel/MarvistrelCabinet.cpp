@@ -1,4 +1,5 @@
 #include "panel/MarvistrelContent.h"
+#include "panel/PanelControl.h"
 
 #include "kit/FamilyFonts.h"
 
@@ -120,23 +121,21 @@ void MarvistrelContent::drawCabinet (juce::Graphics& g, juce::Rectangle<int> are
     hairline (g, juce::Colour (0xb2000000), (int) T.getY() + 1, T.getX() + 8, T.getRight() - 8);
     g.setColour (juce::Colour (0xffe08a22));
     g.fillRect (T.getX() + 8, T.getBottom() - 2, T.getWidth() - 16, 2.0f);
-    for (auto d : { 124, 408, 493, 586 })
+    for (const auto& control : panelControls)
     {
+        if (control.dividerX == 0)
+            continue;
+        const auto d = (float) control.dividerX;
         g.setColour (juce::Colour (0xd9000000));
-        g.fillRect (T.getX() + (float) d, T.getY() + 10, 1.0f, T.getHeight() - 20);
+        g.fillRect (T.getX() + d, T.getY() + 10, 1.0f, T.getHeight() - 20);
         g.setColour (juce::Colour (0x12ffffff));
-        g.fillRect (T.getX() + (float) d + 1, T.getY() + 10, 1.0f, T.getHeight() - 20);
+        g.fillRect (T.getX() + d + 1, T.getY() + 10, 1.0f, T.getHeight() - 20);
     }
 
     const juce::Colour caption (0xfff2c341);
     const auto cy = T.getY() + T.getHeight() / 2 - 1;
-    drawRotatedCaption (g, "POWER", T.getX() + 22, cy, caption);
-    const char* knobs[] = { "SIZE", "SWEEP", "BRIGHT", "FOCUS" };
-    for (int i = 0; i < 4; ++i)
-        drawRotatedCaption (g, knobs[i], T.getX() + 140 + 67.0f * (float) i, cy, caption);
-    drawRotatedCaption (g, "HOLD", T.getX() + 419, cy, caption);
-    drawRotatedCaption (g, "CHANNEL", T.getX() + 503, cy, caption);
-    drawRotatedCaption (g, "DISPLAY", T.getX() + 596, cy, caption);
+    for (const auto& control : panelControls)
+        drawRotatedCaption (g, juce::String (control.label).toUpperCase(), T.getX() + control.captionX, cy, caption);
 }
 
 void MarvistrelContent::drawScrew (juce::Graphics& g, float x, float y, float angle)

@@ -2,15 +2,17 @@
 
 #include "panel/PictureScaling.h"
 #include "processor/MarvistrelProcessor.h"
-#include "processor/ParameterSet.h"
 
 namespace
 {
-juce::RangedAudioParameter& parameter (MarvistrelProcessor& processor, const char* id)
+juce::RangedAudioParameter& parameter (MarvistrelProcessor& processor, PanelControl::Id id)
 {
     // Cannot fail: the processor always holds all eight parameters.
-    return *processor.apvts.getParameter (id);
+    return *processor.apvts.getParameter (panelControls[id].parameter);
 }
+
+const char* labelOf (PanelControl::Id id) { return panelControls[id].label; }
+bool hasLamp (PanelControl::Id id) { return panelControls[id].kind == PanelControl::Kind::leverWithLamp; }
 } // namespace
 
 MarvistrelContent::MarvistrelContent (MarvistrelProcessor& p)
@@ -22,14 +24,14 @@ MarvistrelContent::MarvistrelContent (MarvistrelProcessor& p, const PanelPicture
     : tube (p),
       processor (p),
       pictures (table),
-      powerLever (parameter (p, ParameterSet::ids::power), "ON", "OFF", true),
-      displaySwitch (parameter (p, ParameterSet::ids::display), { "WAVE", "X-Y", "LAB" }),
-      sizeKnob (parameter (p, ParameterSet::ids::size), "Size"),
-      sweepKnob (parameter (p, ParameterSet::ids::sweep), "Sweep"),
-      brightKnob (parameter (p, ParameterSet::ids::bright), "Bright"),
-      focusKnob (parameter (p, ParameterSet::ids::focus), "Focus"),
-      holdLever (parameter (p, ParameterSet::ids::hold), "ON", "OFF", false),
-      channelDial (parameter (p, ParameterSet::ids::channel))
+      powerLever (parameter (p, PanelControl::power), "ON", "OFF", hasLamp (PanelControl::power)),
+      displaySwitch (parameter (p, PanelControl::display), { "WAVE", "X-Y", "LAB" }),
+      sizeKnob (parameter (p, PanelControl::size), labelOf (PanelControl::size)),
+      sweepKnob (parameter (p, PanelControl::sweep), labelOf (PanelControl::sweep)),
+      brightKnob (parameter (p, PanelControl::bright), labelOf (PanelControl::bright)),
+      focusKnob (parameter (p, PanelControl::focus), labelOf (PanelControl::focus)),
+      holdLever (parameter (p, PanelControl::hold), "ON", "OFF", hasLamp (PanelControl::hold)),
+      channelDial (parameter (p, PanelControl::channel))
 {
     titleTypeface = makeTitleTypeface();
     renderWordmark();
@@ -49,10 +51,11 @@ MarvistrelContent::MarvistrelContent (MarvistrelProcessor& p, const PanelPicture
     // cabinet (or the reverse) would look pasted on.
     if (pictures.hasBackground())
     {
-        const std::array<controls::Pictured*, 8> pictured { &powerLever, &sizeKnob, &sweepKnob, &brightKnob,
-                                                            &focusKnob, &holdLever, &channelDial, &displaySwitch };
-        for (size_t i = 0; i < pictured.size(); ++i)
-            pictured[i]->strip = pictures.strips[i].image.isValid() ? &pictures.strips[i] : nullptr;
+        for (const auto& entry : panelControls)
+        {
+            const auto& strip = pictures.strips[(size_t) entry.id];
+            control (entry.id).pictured.strip = strip.image.isValid() ? &strip : nullptr;
+        }
     }
 
     setSize (760, 680);
@@ -60,21 +63,35 @@ MarvistrelContent::MarvistrelContent (MarvistrelProcessor& p, const PanelPicture
 
 MarvistrelContent::~MarvistrelContent() = default;
 
-std::array<juce::Rectangle<int>, 8> MarvistrelContent::fallbackControlBounds()
+std::array<juce::Rectangle<int>, PanelControl::count> MarvistrelContent::fallbackControlBounds()
 {
     const auto x0 = controlStripBounds.getX();
     const auto y0 = controlStripBounds.getY();
     const auto h = controlStripBounds.getHeight();
-    auto knob = [&] (int i) { return juce::Rectangle<int> (x0 + 147 + 67 * i, y0 + (h - 53) / 2, 53, 53); };
 
-    return { juce::Rectangle<int> (x0 + 28, y0, 86, h),
-             knob (0),
-             knob (1),
-             knob (2),
-             knob (3),
-             juce::Rectangle<int> (x0 + 425, y0, 66, h),
-             juce::Rectangle<int> (x0 + 511, y0 + (h - 65) / 2, 65, 65),
-             juce::Rectangle<int> (x0 + 602, y0, 72, h) };
+    std::array<juce::Rectangle<int>, PanelControl::count> bounds;
+    for (const auto& entry : panelControls)
+        bounds[(size_t) entry.id] = { x0 + entry.fallbackX, y0 + (h - entry.fallbackHeight) / 2,
+                                      entry.fallbackWidth, entry.fallbackHeight };
+    return bounds;
+}
+
+MarvistrelContent::Control MarvistrelContent::control (PanelControl::Id id)
+{
+    switch (id)
+    {
+        case PanelControl::power:   return { powerLever, powerLever };
+        case PanelControl::size:    return { sizeKnob, sizeKnob };
+        case PanelControl::sweep:   return { sweepKnob, sweepKnob };
+        case PanelControl::bright:  return { brightKnob, brightKnob };
+        case PanelControl::focus:   return { focusKnob, focusKnob };
+        case PanelControl::hold:    return { holdLever, holdLever };
+        case PanelControl::channel: return { channelDial, channelDial };
+        case PanelControl::display: return { displaySwitch, displaySwitch };
+        case PanelControl::count:   break;
+    }
+    jassertfalse; // not a control
+    return { displaySwitch, displaySwitch };
 }
 
 void MarvistrelContent::resized()
@@ -84,23 +101,41 @@ void MarvistrelContent::resized()
     if (aboutPanel != nullptr)
         aboutPanel->setBounds (getLocalBounds());
 
-    // The panel's own drawing under the screen, at scale 1, for the tube to show around its
-    // rounded glass. The panel's size only changes once, in the constructor, so this runs once.
-    juce::Image backdrop (juce::Image::ARGB, screenBounds.getWidth(), screenBounds.getHeight(), true,
-                          juce::SoftwareImageType());
-    {
-        juce::Graphics g (backdrop);
-        g.setOrigin (-screenBounds.getPosition());
-        paint (g);
-    }
-    tube.setBackdrop (backdrop);
+    tube.setBackdrop (makeBackdrop());
 
     const auto bounds = fallbackControlBounds();
-    const std::array<juce::Component*, 8> placed { &powerLever, &sizeKnob, &sweepKnob, &brightKnob,
-                                                   &focusKnob, &holdLever, &channelDial, &displaySwitch };
     const auto fromPictures = pictures.hasBackground();
-    for (size_t i = 0; i < placed.size(); ++i)
-        placed[i]->setBounds (fromPictures ? pictures.strips[i].bounds : bounds[i]);
+    for (const auto& entry : panelControls)
+    {
+        const auto i = (size_t) entry.id;
+        control (entry.id).component.setBounds (fromPictures ? pictures.strips[i].bounds : bounds[i]);
+    }
+}
+
+juce::Image MarvistrelContent::makeBackdrop()
+{
+    // The panel's own drawing under the screen, at scale 1, for the tube to show around its
+    // rounded glass. The panel's size only changes once, in the constructor, so this runs once.
+    if (pictures.hasBackground())
+    {
+        // Under the screen the panel paints nothing but its picture at scale 1, one to one: the
+        // backdrop is that part of the copy at scale 1. Made once per process and shared; the
+        // whole copy at scale 1 is not kept for it.
+        auto& shared = pictures.copies.backdrop;
+        if (! shared.isValid())
+        {
+            const auto atScaleOne = shrinkSmoothly (holdFullSizeBackground(), getWidth(), getHeight());
+            shared = atScaleOne.getClippedImage (screenBounds).createCopy();
+        }
+        return shared;
+    }
+
+    juce::Image backdrop (juce::Image::ARGB, screenBounds.getWidth(), screenBounds.getHeight(), true,
+                          juce::SoftwareImageType());
+    juce::Graphics g (backdrop);
+    g.setOrigin (-screenBounds.getPosition());
+    paint (g);
+    return backdrop;
 }
 
 void MarvistrelContent::paint (juce::Graphics& g)
@@ -136,8 +171,15 @@ void MarvistrelContent::paintBackgroundPicture (juce::Graphics& g)
         if (backgroundCache.size() > 3)
             backgroundCache.clear();
 
-        const auto picture = holdFullSizeBackground();
-        auto copy = shrinkSmoothly (picture, pw, ph);
+        // Made by an earlier panel of the process at this size, or made now and kept for the next.
+        auto copy = pictures.copies.find (pw, ph);
+        if (! copy.isValid())
+        {
+            const auto picture = holdFullSizeBackground();
+            copy = shrinkSmoothly (picture, pw, ph);
+            if (copy != picture) // the picture itself is never kept beyond its use
+                pictures.copies.keep (copy);
+        }
         entry = backgroundCache.insert_or_assign (pw, std::move (copy)).first;
     }
 

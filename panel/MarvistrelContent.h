@@ -4,6 +4,7 @@
 #include "panel/ChannelDial.h"
 #include "panel/Lever.h"
 #include "panel/MarviWindow.h"
+#include "panel/PanelControl.h"
 #include "panel/PanelPictures.h"
 #include "panel/Slide3.h"
 #include "panel/StepKnob.h"
@@ -44,8 +45,17 @@ public:
     static inline const juce::Rectangle<int> controlStripBounds { 32, 598, 696, 70 };
 
     /** Where the controls sit when there is no background picture to take their places from,
-        in the order power, size, sweep, bright, focus, hold, channel, display. */
-    static std::array<juce::Rectangle<int>, 8> fallbackControlBounds();
+        entry i for the control of PanelControl::Id i. */
+    static std::array<juce::Rectangle<int>, PanelControl::count> fallbackControlBounds();
+
+    /** The member that is the control of an entry of `panelControls`, as a component and as a
+        picture-strip control. */
+    struct Control
+    {
+        juce::Component& component;
+        controls::Pictured& pictured;
+    };
+    Control control (PanelControl::Id id);
 
     /** True over the wordmark badge or the product title, the two places that open the about
         overlay. */
@@ -81,7 +91,8 @@ public:
     controls::Lever holdLever;
     controls::ChannelDial channelDial;
     std::unique_ptr<MarviWindow> popOut;
-    /** Copies of the background picture rescaled to a physical width (the key), at most four. */
+    /** The background picture rescaled to the physical widths (the keys) this panel draws at, at
+        most four; taken from the table's copies when an earlier panel made them. */
     std::map<int, juce::Image> backgroundCache;
     /** The whole-panel picture the copies are made from, held only while copies are being made:
         released when no copy has been made for `fullSizeIdleMs` (not during a resize drag). */
@@ -96,6 +107,7 @@ public:
 
 private:
     void renderWordmark();
+    juce::Image makeBackdrop();
     void paintBackgroundPicture (juce::Graphics& g);
     juce::Image holdFullSizeBackground();
     void releaseFullSizeBackground();

@@ -2,21 +2,6 @@
 
 #include "BinaryData.h"
 
-#if defined(__GLIBC__)
- #include <malloc.h>
-#endif
-
-const std::array<PanelPictures::StripSource, 8> PanelPictures::stripSources { {
-    { "power_png", { 60, 598, 90, 70 }, 2 },
-    { "size_png", { 177, 598, 57, 70 }, 9 },
-    { "sweep_png", { 244, 598, 57, 70 }, 9 },
-    { "bright_png", { 311, 598, 57, 70 }, 8 },
-    { "focus_png", { 378, 598, 57, 70 }, 8 },
-    { "hold_png", { 457, 598, 64, 70 }, 2 },
-    { "channel_png", { 543, 598, 65, 70 }, 7 },
-    { "display_png", { 634, 598, 72, 70 }, 3 },
-} };
-
 namespace
 {
 bool isOpaque (const juce::Image& image)
@@ -72,6 +57,10 @@ juce::Image PanelPictures::fullBackground() const
     if (background.isValid() || backgroundData == nullptr)
         return background;
 
+    if (auto held = juce::ImageCache::getFromHashCode ((juce::int64) (juce::pointer_sized_int) backgroundData); held.isValid())
+        return held;
+
+    ++backgroundDecodes;
     return juce::ImageCache::getFromMemory (backgroundData, backgroundDataSize);
 }
 
@@ -80,13 +69,6 @@ void PanelPictures::releaseUnheldPictures()
     // The image cache would keep an unheld picture for seconds more; anything asked for again
     // is simply decoded again.
     juce::ImageCache::releaseUnusedImages();
-
-   #if defined(__GLIBC__)
-    // Once an 18.6 MB block has been freed, glibc keeps up to twice that of freed heap memory
-    // for reuse instead of returning it, so the decoding and shrinking leftovers would stay
-    // with the host's process for good.
-    malloc_trim (0);
-   #endif
 }
 
 PanelPictures PanelPictures::load (const ResourceLookup& lookup)
@@ -105,14 +87,14 @@ PanelPictures PanelPictures::load (const ResourceLookup& lookup)
         }
     }
 
-    for (size_t i = 0; i < stripSources.size(); ++i)
+    for (const auto& control : panelControls)
     {
-        auto& strip = pictures.strips[i];
+        auto& strip = pictures.strips[(size_t) control.id];
         size = 0;
-        if (const char* data = lookup (stripSources[i].resource, size); data != nullptr && size > 0)
+        if (const char* data = lookup (control.strip, size); data != nullptr && size > 0)
             strip.image = decodeStrip (data, size);
-        strip.bounds = stripSources[i].bounds;
-        strip.frames = stripSources[i].frames;
+        strip.bounds = control.bounds;
+        strip.frames = control.frames;
     }
 
     return pictures;

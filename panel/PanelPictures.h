@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panel/BackgroundCopies.h"
+#include "panel/PanelControl.h"
 #include "panel/PictureStrip.h"
 
 #include <array>
@@ -17,25 +19,21 @@ struct PanelPictures
     /** The whole panel when the table holds it decoded (tables made up whole, as tests do); empty
         in the table built from the resources, which keeps `backgroundData` instead. */
     juce::Image background;
-    std::array<controls::PictureStrip, 8> strips;
+    /** One strip per control, entry i for the control of PanelControl::Id i. */
+    std::array<controls::PictureStrip, PanelControl::count> strips;
 
     /** The whole panel's PNG data when it decodes, else null. */
     const char* backgroundData = nullptr;
     int backgroundDataSize = 0;
 
-    /** Where each strip comes from and where its control sits. Entries in the order of `strips`:
-        power, size, sweep, bright, focus, hold, channel, display. The panel picture generator
-        uses the same table to cut its strips. */
-    struct StripSource
-    {
-        const char* resource;
-        juce::Rectangle<int> bounds;
-        int frames;
-    };
+    /** The whole panel rescaled to the physical sizes panels were shown at, for every panel of
+        the process that uses this table. */
+    mutable BackgroundCopies copies;
+    /** How often the whole panel was decoded for `fullBackground` (not counting `load`'s check). */
+    mutable int backgroundDecodes = 0;
 
     static constexpr const char* backgroundResource = "background_png";
     static constexpr int scale = 3;
-    static const std::array<StripSource, 8> stripSources;
 
     /** True when there is a whole-panel picture, held or to be decoded. */
     bool hasBackground() const;
@@ -46,7 +44,7 @@ struct PanelPictures
     juce::Image fullBackground() const;
 
     /** Lets go of decoded pictures that no one holds any more (the whole-panel picture once no
-        panel holds it) and hands the freed memory back to the system. Message thread. */
+        panel holds it). Message thread. */
     static void releaseUnheldPictures();
 
     /** Finds an embedded resource's bytes by name; null (and any size) when there is none. */
@@ -55,7 +53,7 @@ struct PanelPictures
     /** Decodes whatever the lookup provides, one picture at a time. Strips without a single
         transparent pixel are kept as RGB (3 bytes a pixel instead of 4; the same pixels when
         drawn). A missing or undecodable picture leaves a null image (or no background data) in
-        its entry; bounds and frame counts are set regardless. */
+        its entry; bounds and frame counts (from `panelControls`) are set regardless. */
     static PanelPictures load (const ResourceLookup& lookup);
 };
 

@@ -25,6 +25,8 @@
 class CaptureRing
 {
 public:
+    /** Sample pairs the ring holds: the most any reader can copy out, and what every buffer that
+        takes a whole copy is sized by. */
     static constexpr int capacity = 1 << 18;
     static constexpr std::uint32_t mask = capacity - 1;
 

@@ -3,6 +3,7 @@
 #include "kit/SnappedBool.h"
 #include "processor/MarvistrelProcessor.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -29,9 +30,14 @@ int eighthsFromString (const juce::String& text)
 }
 } // namespace
 
+float sizeGain (int sizeStep) noexcept
+{
+    return std::pow (2.0f, (float) (sizeStep - 4) / 2.0f);
+}
+
 juce::String sizeToString (int value, int)
 {
-    const auto factor = std::pow (2.0, (value - 4) * 0.5);
+    const auto factor = (double) sizeGain (value);
     const auto topDb = (4 - value) * 3;
     return juce::String (factor, factor < 1.0 ? 2 : 1) + "x, top " + (topDb > 0 ? "+" : "")
            + juce::String (topDb) + " dB";
@@ -47,21 +53,24 @@ int sizeFromString (const juce::String& text)
 
 juce::String sweepToString (int value, int)
 {
-    static const char* const texts[] = { "0.2", "0.5", "1", "2", "5", "10", "20", "50", "100" };
-    const auto i = juce::jlimit (0, 8, value);
-    return juce::String (texts[i]) + " ms/div" + (i >= firstRollingSweep ? ", roll" : "");
+    const auto i = juce::jlimit (0, (int) std::size (sweepMsPerDivision) - 1, value);
+
+    // The shortest text that reads back as the time base: "0.2", "1", "100".
+    char text[24] {};
+    std::to_chars (text, text + sizeof (text) - 1, sweepMsPerDivision[i]);
+    return juce::String (text) + " ms/div" + (i >= firstRollingSweep ? ", roll" : "");
 }
 
 int sweepFromString (const juce::String& text)
 {
     const auto m = leadingPositiveNumber (text);
     if (std::isinf (m))
-        return 8;
+        return (int) std::size (sweepMsPerDivision) - 1;
 
     // Nearest time base by ratio; a tie keeps the lower step.
     int best = 0;
     auto bestDistance = std::abs (std::log (sweepMsPerDivision[0] / m));
-    for (int i = 1; i < 9; ++i)
+    for (int i = 1; i < (int) std::size (sweepMsPerDivision); ++i)
     {
         const auto distance = std::abs (std::log (sweepMsPerDivision[i] / m));
         if (distance < bestDistance)
@@ -118,14 +127,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout MarvistrelProcessor::createP
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (stepped (ids::size, "Size", 8, 4, sizeToString, sizeFromString),
-                stepped (ids::sweep, "Sweep", 8, 3, sweepToString, sweepFromString),
+                stepped (ids::sweep, "Sweep", (int) std::size (sweepMsPerDivision) - 1, 3, sweepToString, sweepFromString),
                 stepped (ids::bright, "Bright", 7, 4, brightToString, brightFromString),
                 stepped (ids::focus, "Focus", 7, 4, focusToString, focusFromString),
                 std::make_unique<kelvo::SnappedBool> (juce::ParameterID { ids::hold, versionHint }, "Hold", false),
                 std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ids::channel, versionHint }, "Channel",
-                                                              juce::StringArray { "1", "2", "3", "4", "5", "6", "U" }, 0),
+                                                              juce::StringArray (channels::names, (int) std::size (channels::names)), 0),
                 std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ids::display, versionHint }, "Display",
-                                                              juce::StringArray { "Wave", "X-Y", "Lab" }, 0),
+                                                              juce::StringArray (displays::names, (int) std::size (displays::names)), 0),
                 std::make_unique<kelvo::SnappedBool> (juce::ParameterID { ids::power, versionHint }, "Power", true));
     return layout;
 }

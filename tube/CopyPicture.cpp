@@ -1,11 +1,13 @@
 #include "tube/CopyPicture.h"
 
+#include "tube/PictureSize.h"
+
 #include <cstring>
 
 void copyPicture (const juce::Image& source, juce::Image& destination)
 {
-    constexpr int width = 640;
-    constexpr int height = 480;
+    constexpr int width = pictureWidth;
+    constexpr int height = pictureHeight;
     jassert (source.getWidth() == width && source.getHeight() == height);
     // A working copy is made on its first use: it is only needed while an effect runs.
     if (! destination.isValid())

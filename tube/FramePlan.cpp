@@ -1,5 +1,7 @@
 #include "tube/FramePlan.h"
 
+#include "tube/PictureSize.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,6 @@ constexpr double rollInEnd = 0.05;
 constexpr double noiseEnd = 0.34;
 constexpr double tearEnd = 0.62;
 constexpr double rollDownSeconds = 0.33;
-constexpr int pictureHeight = 480;
 } // namespace
 
 SwitchEffects switchEffectsAt (double s, bool longSwitch)

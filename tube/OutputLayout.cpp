@@ -14,15 +14,28 @@ OutputLayout OutputLayout::forScale (int tubeWidth, int tubeHeight, float scale)
     layout.width = tubeWidth;
     layout.height = tubeHeight;
 
-    if (tubeWidth <= 0 || tubeHeight <= 0 || ! std::isfinite (scale)
-        || std::abs (scale - 1.0f) < oneToOneTolerance || scale < smallestPhysicalScale)
+    if (tubeWidth <= 0 || tubeHeight <= 0 || ! std::isfinite (scale) || scale <= 0.0f
+        || std::abs (scale - 1.0f) < oneToOneTolerance)
         return layout;
 
-    const auto physicalWidth = juce::roundToInt ((float) tubeWidth * scale);
-    const auto physicalHeight = juce::roundToInt ((float) tubeHeight * scale);
+    // Past the largest area the scale shrinks until the output (margin included) fits it.
+    const auto area = [=] (float s)
+    {
+        return (juce::int64) (juce::roundToInt ((float) tubeWidth * s) + 2)
+             * (juce::int64) (juce::roundToInt ((float) tubeHeight * s) + 2);
+    };
+    auto madeScale = scale;
+    if (area (madeScale) > (juce::int64) largestPhysicalArea)
+    {
+        madeScale *= std::sqrt ((float) largestPhysicalArea / (float) area (madeScale));
+        while (madeScale > 0.0f && area (madeScale) > (juce::int64) largestPhysicalArea)
+            madeScale *= 0.999f;
+    }
 
-    if (physicalWidth <= 0 || physicalHeight <= 0
-        || (juce::int64) physicalWidth * physicalHeight > (juce::int64) largestPhysicalArea)
+    const auto physicalWidth = juce::roundToInt ((float) tubeWidth * madeScale);
+    const auto physicalHeight = juce::roundToInt ((float) tubeHeight * madeScale);
+
+    if (physicalWidth <= 0 || physicalHeight <= 0)
         return layout;
 
     layout.margin = 1;

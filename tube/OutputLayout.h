@@ -9,13 +9,13 @@
     units would be resampled by every paint, a cost that dwarfs the display pass. So the output is
     made at the physical pixel size instead and lands one to one on device pixels. It gets one
     extra pixel on every side, so that it still covers all the device pixels that the tube touches
-    when its edges fall between them and the drawing rounds its position to whole pixels.
+    when its edges fall between them and the drawing rounds its position to whole pixels. The
+    display pass then samples the picture by the area each output pixel covers, so thin lines stay
+    unbroken when the picture is shrunk and sharp when it is enlarged.
 
-    At a scale of 1, or when the physical size would exceed the 1024 x 768 that the display pass
-    is budgeted for (a pop-out picture blown up to a large display), the output keeps the tube's
-    own size and is scaled by the paint. So it does when shrunk below 0.8: the display pass takes
-    one picture pixel per output pixel, and shrunk that far it would skip too many of the thin
-    lines (grid, trace edges) that resampling averages in.
+    At a scale of 1 the output keeps the tube's own size. Past largestPhysicalArea (a pop-out
+    picture blown up to a very large display) the output stops growing: it is made at the largest
+    scale within that area and the paint enlarges it the rest of the way.
 */
 struct OutputLayout
 {
@@ -25,13 +25,14 @@ struct OutputLayout
     float pixelsPerUnitX = 1.0f; // output pixels per tube unit, across and down
     float pixelsPerUnitY = 1.0f;
 
-    static constexpr int largestPhysicalArea = 1024 * 768;
-    static constexpr float smallestPhysicalScale = 0.8f;
+    // The zoom-1.6 editor on a screen at twice the pixel density, with room for its margin.
+    static constexpr int largestPhysicalArea = 2080 * 1568;
 
     /** The layout for a tube of tubeWidth x tubeHeight units drawn at scale device pixels per unit. */
     static OutputLayout forScale (int tubeWidth, int tubeHeight, float scale) noexcept;
 
-    /** True when the output has the tube's own size (no margin, one pixel per unit). */
+    /** True when the output has the tube's own size (no margin, one pixel per unit); the display
+        pass then takes the nearest picture pixel, otherwise the area an output pixel covers. */
     bool isLogical() const noexcept { return margin == 0; }
 
     /** Tube coordinates of the centre of output column x and row y. */

@@ -1,5 +1,7 @@
 #include "tube/Reception.h"
 
+#include "tube/PictureSize.h"
+
 #include <juce_core/juce_core.h>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -84,6 +86,6 @@ int alphaByte (float alpha)
 
 int rollOffset (double rollTime)
 {
-    return (int) (juce::jmax (rollTime, 0.0) / rollDuration * 480.0 * 0.6);
+    return (int) (juce::jmax (rollTime, 0.0) / rollDuration * (double) pictureHeight * 0.6);
 }
 } // namespace reception

@@ -41,9 +41,9 @@ void draw (juce::Graphics& g, const TestPictures& pictures)
 
     g.setColour (juce::Colour (0xffe9e9e9));
     for (int k = 0; k < 16; ++k)
-        g.fillRect (19 + 40 * k, 0, 2, 480);
+        g.fillRect (19 + 40 * k, 0, 2, pictureHeight);
     for (int k = 0; k < 12; ++k)
-        g.fillRect (0, 21 + 40 * k, 640, 2);
+        g.fillRect (0, 21 + 40 * k, pictureWidth, 2);
 
     drawStripeBlock (g, 28);
     drawStripeBlock (g, 580);
@@ -128,7 +128,7 @@ juce::Range<int> gradeSpan (float cx, float cy, float r, int y)
     const float dy = (float) y + 0.5f - cy;
     const float h = std::sqrt (juce::jmax (r * r - dy * dy, 0.0f));
     const int start = juce::jmax ((int) (cx - h), 0);
-    const int end = juce::jmin ((int) (cx + h), 640);
+    const int end = juce::jmin ((int) (cx + h), pictureWidth);
     return { start, juce::jmax (start, end) };
 }
 } // namespace testcard

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "tube/PictureSize.h"
 #include "tube/TestPictures.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
 
-/** Drawing pieces of the channel-U test card, in card pixels (640 x 480, origin top left). */
+/** Drawing pieces of the channel-U test card, in card pixels (the picture's size, origin top left). */
 namespace testcard
 {
 constexpr float circleX = 320.0f, circleY = 232.0f, circleRadius = 208.0f;
-constexpr int grainSize = 640 * 480;
+constexpr int grainSize = pictureWidth * pictureHeight;
 
 /** The picture circle as a path, for clipping. */
 juce::Path circle();
@@ -24,7 +25,7 @@ void draw (juce::Graphics& g, const TestPictures& pictures);
 std::vector<juce::int8> makeGrain();
 
 /** Columns of row y that lie inside the circle of centre (cx, cy) and radius r, limited to the
-    640 pixels of a row: start inclusive, end exclusive (empty outside the circle). */
+    picture's columns: start inclusive, end exclusive (empty outside the circle). */
 juce::Range<int> gradeSpan (float cx, float cy, float r, int y);
 
 /** One pixel of the warm grade: blue, green and red bytes in place, n the grain value. Colours

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tube/PictureSize.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -11,8 +13,8 @@ struct TraceColumn
     float height = 0.0f;
 };
 
-/** Picture columns of the Wave display. */
-inline constexpr int traceColumnCount = 640;
+/** Picture columns of the Wave display: one per column of the picture. */
+inline constexpr int traceColumnCount = pictureWidth;
 
 using TraceColumns = std::array<TraceColumn, traceColumnCount>;
 

@@ -8,7 +8,8 @@
 namespace
 {
 // Largest window the Wave display asks for: a whole ring less room for the trigger margin.
-constexpr int longestWave = 253952;
+constexpr int longestWave = CaptureRing::capacity - 8192;
+static_assert (longestWave > 0 && longestWave <= CaptureRing::capacity);
 constexpr int shortestWave = 32;
 } // namespace
 
@@ -34,7 +35,7 @@ WaveWindow waveWindowFor (int sweepStep, double sampleRate) noexcept
     WaveWindow w;
     w.length = samplesIn (sweepMilliseconds[(size_t) sweepStep] / 1000.0, sampleRate, shortestWave, longestWave,
                           SampleRounding::nearest);
-    w.rolling = sweepStep >= firstRollStep;
+    w.rolling = sweepStep >= ParameterSet::firstRollingSweep;
 
     if (w.rolling)
     {
@@ -64,9 +65,4 @@ float phosphorDecayOpacity (int brightStep, double frameSeconds, bool fullClear)
 
     const auto p = (float) brightStep / 7.0f * 0.55f + 0.35f;
     return 1.0f - std::pow (p, 40.0f * (float) frameSeconds);
-}
-
-float sizeGain (int sizeStep) noexcept
-{
-    return std::pow (2.0f, (float) (sizeStep - 4) / 2.0f);
 }

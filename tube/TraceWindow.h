@@ -1,13 +1,20 @@
 #pragma once
 
+#include "processor/ParameterSet.h"
+
 #include <array>
+#include <iterator>
 
-/** Window lengths of the sweep steps 0..8 in milliseconds: ten divisions of the per-division
-    times the sweep knob shows (0.2 to 100 ms/div). Steps 6 to 8 roll instead of triggering. */
-inline constexpr std::array<int, 9> sweepMilliseconds { 2, 5, 10, 20, 50, 100, 200, 500, 1000 };
-
-/** First sweep step that rolls instead of triggering. */
-inline constexpr int firstRollStep = 6;
+/** Window lengths of the sweep steps in milliseconds: the ten divisions across the picture at the
+    time base each step shows. Steps from ParameterSet::firstRollingSweep up roll instead of
+    triggering. */
+inline constexpr auto sweepMilliseconds = []
+{
+    std::array<int, std::size (ParameterSet::sweepMsPerDivision)> ms {};
+    for (size_t i = 0; i < ms.size(); ++i)
+        ms[i] = (int) (ParameterSet::sweepMsPerDivision[i] * 10.0 + 0.5);
+    return ms;
+}();
 
 /** The sweep step a raw parameter value selects, truncated and kept within the table. */
 int sweepStepOf (float sweepValue) noexcept;
@@ -15,7 +22,7 @@ int sweepStepOf (float sweepValue) noexcept;
 /** Where the Wave display looks in the fetched samples for one sweep step and sample rate. */
 struct WaveWindow
 {
-    int length = 0;      // samples shown across the 640 columns
+    int length = 0;      // samples shown across the picture's columns
     bool rolling = false;
     int pre = 0;         // samples between the window's start and its trigger crossing
     int margin = 0;      // samples fetched beyond the window, room to move back for a steadier trigger
@@ -38,6 +45,3 @@ int figureWindowLength (int sweepStep, double sampleRate) noexcept;
 /** Opacity of the black wash over the phosphor at the start of a trace frame: a full clear for
     held or rolling pictures, otherwise a fade whose half-life grows with the bright step 0..7. */
 float phosphorDecayOpacity (int brightStep, double frameSeconds, bool fullClear) noexcept;
-
-/** Vertical gain of the size step 0..8: a factor of 2 every two steps, 1 at step 4. */
-float sizeGain (int sizeStep) noexcept;

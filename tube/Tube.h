@@ -1,7 +1,10 @@
 #pragma once
 
+#include "processor/CaptureRing.h"
 #include "tube/OutputLayout.h"
+#include "tube/PictureSize.h"
 #include "tube/ScreenMaps.h"
+#include "tube/SeenCheck.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,7 +18,7 @@ class MarvistrelProcessor;
 
     Each tick reads the processor's parameter values, advances the animations (power ramps,
     channel switch, caption and readout countdowns, HOLD snapshot), renders one frame at the
-    fixed 640 x 480 picture size, maps it onto the curved glass at the component's real size
+    fixed picture size (PictureSize.h), maps it onto the curved glass at the component's real size
     and repaints; paint only copies the finished output image.
 
     Threads: everything here runs on the message thread. The processor's parameter values are
@@ -50,11 +53,9 @@ public:
 private:
     friend struct TubeTestAccess;
 
-    static constexpr int pictureWidth = 640;
-    static constexpr int pictureHeight = 480;
-    static constexpr int bloomWidth = 160;
-    static constexpr int bloomHeight = 120;
-    static constexpr int sampleCapacity = 1 << 18;
+    /** The work buffers and the HOLD snapshot hold a whole ring, so any window the ring can give fits. */
+    static constexpr int sampleCapacity = CaptureRing::capacity;
+    static_assert (sampleCapacity >= CaptureRing::capacity, "trace windows are bounded by the ring, not by these buffers");
 
     //==============================================================================================
     // Frame loop and state machines (TubeFrameLoop.cpp)
@@ -72,14 +73,22 @@ private:
     // Screen geometry and display pass (TubeScreen.cpp, TubeDisplayPass.cpp)
 
     void updateBloom();
+    /** The first half of updateBloom: the cell means. Returns a fingerprint of the picture. */
+    juce::uint64 sumBloomCells();
+    /** The second half: the blur of the cells. */
+    void blurBloom();
     void drawToScreen (float brightness);
     void drawPoweredOff();
 
     //==============================================================================================
     // Frame composition (TubeComposition.cpp)
 
-    void renderFrame();
+    /** Makes the frame; false when the output already showed it and need not be painted again. */
+    bool renderFrame();
     void composeFrame();
+    /** True when the picture and what the display pass makes of it are those of the output already
+        made; otherwise remembers them for the next frame. */
+    bool outputAlreadyShows (juce::uint64 fingerprint, float brightness);
 
     //==============================================================================================
     // Waveform and trigger (TubeWave.cpp)
@@ -152,6 +161,18 @@ private:
     float displayScale = 1.0f; // device pixels per unit where the tube was last painted
     bool glassDrawn = false;   // the output holds the glass and bezel pixels of the lit screen
 
+    /** What the output was last made from, so that a frame that would make it again is skipped. */
+    struct ShownFrame
+    {
+        juce::uint64 fingerprint = 0;      // of the picture (see sumBloomCells)
+        float brightness = 0.0f;           // before flicker
+        int bright = 0;
+        float focus = 0.0f;
+        bool pictureMode = false;
+        bool valid = false;                // the output holds the lit frame described here
+        bool poweredOff = false;           // the output holds the switched-off screen
+    } shown;
+
     std::vector<float> bloom;      // 160 x 120 cells x (blue, green, red)
     std::vector<float> bloomTemp;  // blur intermediate
     std::vector<float> weightedBloom;         // 160 x 120 cells x (blue, green, red, unused): bloom times its weight, per display pass
@@ -160,7 +181,7 @@ private:
     std::vector<float> workLeft, workRight; // newest samples fetched for the current frame
     std::vector<float> heldLeft, heldRight; // the HOLD snapshot; empty until HOLD is first switched on
 
-    std::vector<juce::int8> grain; // test-card grain, 307200 once built
+    std::vector<juce::int8> grain; // test-card grain, one value per picture pixel once built
 
     std::array<float, 64> triggerTemplate {};
     bool templateValid = false;
@@ -195,6 +216,9 @@ private:
     double readoutTime = 0.0;
     double pictureTime = 0.0;
     juce::String readout;
+
+    SeenCheck seen { *this }; // whether a tick has anything to show to
+    int framesMade = 0;       // ticks that rendered a frame, for anyone checking that hidden tubes rest
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tube)
 };

@@ -1,5 +1,6 @@
 #include "tube/Tube.h"
 
+#include "tube/ChannelLook.h"
 #include "tube/DotText.h"
 
 #include <cmath>
@@ -7,7 +8,7 @@
 namespace
 {
 // Channel U's captions are in the cool white of channel 3, whatever channel showed before.
-const auto pictureCaptionColour = juce::Colour::fromFloatRGBA (0.86f, 0.95f, 1.0f, 1.0f);
+const auto& pictureCaptionLook = channelLooks[2];
 
 constexpr float rightEdge = 612.0f;
 constexpr float channelDot = 3.6f, channelTop = 26.0f;
@@ -50,7 +51,7 @@ void Tube::drawCaptions (juce::Graphics& g)
     {
         const auto text = pictureMode ? juce::String ("CH U") : "CH " + juce::String (channel + 1);
         drawGlowText (g, text, rightAligned (text, channelDot), channelTop, channelDot,
-                      pictureMode ? pictureCaptionColour : traceColour (0.9f), fadeOut (captionTime));
+                      pictureMode ? pictureCaptionLook.traceColour() : traceColour (0.9f), fadeOut (captionTime));
     }
 
     // Blinks: shown for 0.7 s of every second.
@@ -62,5 +63,5 @@ void Tube::drawCaptions (juce::Graphics& g)
 
     if (readoutTime > 0.0)
         drawGlowText (g, readout, readoutLeft, bottomTop, smallDot,
-                      pictureMode ? pictureCaptionColour : traceColour (0.1f), fadeOut (readoutTime));
+                      pictureMode ? pictureCaptionLook.traceColour() : traceColour (0.1f), fadeOut (readoutTime));
 }

@@ -1,6 +1,7 @@
 #include "tube/Tube.h"
 
 #include "processor/MarvistrelProcessor.h"
+#include "processor/ParameterSet.h"
 #include "tube/FramePlan.h"
 #include "tube/RectFill.h"
 
@@ -17,15 +18,18 @@ namespace
 constexpr juce::uint32 pictureDimming = 0x38000000;
 } // namespace
 
-void Tube::renderFrame()
+bool Tube::renderFrame()
 {
     if (! output.isValid())
-        return;
+        return false;
 
     if (! on)
     {
+        if (shown.poweredOff)
+            return false;
+
         drawPoweredOff();
-        return;
+        return true;
     }
 
     const auto effects = FramePlan::switchEffectsAt (switchTime, longSwitch);
@@ -54,7 +58,7 @@ void Tube::renderFrame()
         const float green = colour.getGreen() / 255.0f;
         const float blue = colour.getBlue() / 255.0f;
 
-        if ((int) processor.displayValue->load() < 1)
+        if ((int) processor.displayValue->load() == ParameterSet::displays::wave)
             drawWave (red, green, blue);
         else
             drawFigure (red, green, blue);
@@ -82,11 +86,27 @@ void Tube::renderFrame()
     if (collapse.active)
         collapsePicture (collapse.scaleX, collapse.scaleY, collapse.glow);
 
-    updateBloom();
-
     const float brightness = FramePlan::brightnessAt (powerLevel, powerDirection);
     const float flicker = random.nextFloat();
+
+    // A still picture (silence, HOLD, a settled trace) is not mapped and painted again; it keeps
+    // the flicker of the frame that made it.
+    if (outputAlreadyShows (sumBloomCells(), brightness))
+        return false;
+
+    blurBloom();
     drawToScreen ((0.97f + 0.03f * flicker) * brightness);
+    return true;
+}
+
+bool Tube::outputAlreadyShows (juce::uint64 fingerprint, float brightness)
+{
+    const int bright = (int) processor.brightValue->load();
+    const bool same = shown.valid && shown.fingerprint == fingerprint && juce::exactlyEqual (shown.brightness, brightness)
+                   && shown.bright == bright && juce::exactlyEqual (shown.focus, focusAmount) && shown.pictureMode == pictureMode;
+
+    shown = { fingerprint, brightness, bright, focusAmount, pictureMode, true, false };
+    return same;
 }
 
 void Tube::composeFrame()

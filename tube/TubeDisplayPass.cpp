@@ -26,9 +26,6 @@ bool allowEightLanes = true;
 
 namespace
 {
-constexpr int pictureWidth = 640;
-constexpr int pictureHeight = 480;
-
 // Black level of the lit screen, added after the picture terms.
 constexpr float biasRed = 2.5f;
 constexpr float biasGreen = 5.0f;
@@ -124,7 +121,35 @@ struct PassInputs
     const juce::uint32* words;  // the picture, one word per pixel
     const float* weighted;      // weighted bloom, four floats a cell
     float brightness;
+    bool areaSampled;           // sourceIndex holds four taps and their weights, not one pixel
 };
+
+// The blend's fixed-point result is 256 times the light: weightOne squared over the 4 it drops.
+constexpr float blendScale = 1.0f / 256.0f;
+static_assert (ScreenMaps::weightOne * ScreenMaps::weightOne / 4 == 256);
+
+
+/** Light of one colour channel (byte shift 0, 8 or 16) from four picture pixels (top-left,
+    top-right, bottom-left, bottom-right), blended across by rightWeight and down by lowerWeight
+    (each 0 to weightOne), in 16-bit fixed point so that eight pixels blend in one vector. */
+inline float blendTaps (const juce::uint32* w, int shift, int rightWeight, int lowerWeight) noexcept
+{
+    constexpr int one = ScreenMaps::weightOne;
+    const auto c = [shift] (juce::uint32 word) { return (int) ((word >> shift) & 0xffu); };
+    const int top = (c (w[0]) * (one - rightWeight) + c (w[1]) * rightWeight) >> 2;
+    const int bottom = (c (w[2]) * (one - rightWeight) + c (w[3]) * rightWeight) >> 2;
+    return (float) (top * (one - lowerWeight) + bottom * lowerWeight) * blendScale;
+}
+
+inline void blendPixel (const PassInputs& in, int packed, float& blue, float& green, float& red) noexcept
+{
+    const juce::uint32* w = in.words + ScreenMaps::tapIndex (packed);
+    const juce::uint32 taps[4] = { w[0], w[1], w[pictureWidth], w[pictureWidth + 1] };
+    const int across = ScreenMaps::rightWeight (packed), down = ScreenMaps::lowerWeight (packed);
+    blue = blendTaps (taps, 0, across, down);
+    green = blendTaps (taps, 8, across, down);
+    red = blendTaps (taps, 16, across, down);
+}
 
 /** One output pixel: the light of its picture pixel (byte plus weighted bloom), scaled by its
     gain and the brightness, masked by column, plus the black level and the glare; glass shows
@@ -135,11 +160,23 @@ inline juce::uint32 shadePixel (const PassInputs& in, int x) noexcept
 
     if (t >= 0)
     {
-        const juce::uint32 word = in.words[t];
         const float* cell = in.weighted + in.bloomIndex[x] * 4;
-        const float blue = (float) (word & 0xffu) + cell[0];
-        const float green = (float) ((word >> 8) & 0xffu) + cell[1];
-        const float red = (float) ((word >> 16) & 0xffu) + cell[2];
+        float blue, green, red;
+
+        if (in.areaSampled)
+        {
+            blendPixel (in, t, blue, green, red);
+            blue += cell[0];
+            green += cell[1];
+            red += cell[2];
+        }
+        else
+        {
+            const juce::uint32 word = in.words[t];
+            blue = (float) (word & 0xffu) + cell[0];
+            green = (float) ((word >> 8) & 0xffu) + cell[1];
+            red = (float) ((word >> 16) & 0xffu) + cell[2];
+        }
         const float k = in.brightness * in.gain[x];
         const int m = x % 3;
         return packOpaque (toByte (k * red * maskRed[m] + biasRed + in.glare[x]),
@@ -182,8 +219,29 @@ struct LaneMasks
 inline __m128i shadeFour (const PassInputs& in, int x, const LaneMasks& masks) noexcept
 {
     const int* t = in.sourceIndex + x;
-    const __m128i words = _mm_setr_epi32 ((int) in.words[t[0]], (int) in.words[t[1]], (int) in.words[t[2]], (int) in.words[t[3]]);
     const __m128i byteMask = _mm_set1_epi32 (0xff);
+    const auto byteChannel = [byteMask] (__m128i words, int shift)
+    {
+        return _mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi32 (words, shift), byteMask));
+    };
+    __m128 lightBlue, lightGreen, lightRed;
+
+    if (in.areaSampled)
+    {
+        alignas (16) float blue[4], green[4], red[4];
+        for (int lane = 0; lane < 4; ++lane)
+            blendPixel (in, t[lane], blue[lane], green[lane], red[lane]);
+        lightBlue = _mm_load_ps (blue);
+        lightGreen = _mm_load_ps (green);
+        lightRed = _mm_load_ps (red);
+    }
+    else
+    {
+        const __m128i words = _mm_setr_epi32 ((int) in.words[t[0]], (int) in.words[t[1]], (int) in.words[t[2]], (int) in.words[t[3]]);
+        lightBlue = byteChannel (words, 0);
+        lightGreen = byteChannel (words, 8);
+        lightRed = byteChannel (words, 16);
+    }
 
     const int* cells = in.bloomIndex + x;
     __m128 bloomBlue = _mm_loadu_ps (in.weighted + cells[0] * 4);
@@ -192,9 +250,9 @@ inline __m128i shadeFour (const PassInputs& in, int x, const LaneMasks& masks) n
     __m128 unused = _mm_loadu_ps (in.weighted + cells[3] * 4);
     _MM_TRANSPOSE4_PS (bloomBlue, bloomGreen, bloomRed, unused);
 
-    const __m128 blue = _mm_add_ps (_mm_cvtepi32_ps (_mm_and_si128 (words, byteMask)), bloomBlue);
-    const __m128 green = _mm_add_ps (_mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi32 (words, 8), byteMask)), bloomGreen);
-    const __m128 red = _mm_add_ps (_mm_cvtepi32_ps (_mm_and_si128 (_mm_srli_epi32 (words, 16), byteMask)), bloomRed);
+    const __m128 blue = _mm_add_ps (lightBlue, bloomBlue);
+    const __m128 green = _mm_add_ps (lightGreen, bloomGreen);
+    const __m128 red = _mm_add_ps (lightRed, bloomRed);
 
     const int phase = x % 3;
     const __m128 k = _mm_mul_ps (_mm_set1_ps (in.brightness), _mm_loadu_ps (in.gain + x));
@@ -245,12 +303,103 @@ KELVO_TARGET_AVX2 inline __m256i shadeChannelEight (__m256 light, __m256 k, __m2
 
 /** Eight neighbouring output pixels that all show the picture, one lane each, in the same float
     steps as shadePixel (multiplies and adds kept apart: no fused multiply-add). */
+KELVO_TARGET_AVX2 inline __m256 channelEight (__m256i words, int shift) noexcept
+{
+    return _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (words, shift), _mm256_set1_epi32 (0xff)));
+}
+
+#define TUBE_AVX2 KELVO_TARGET_AVX2 inline
+
+/** A weight in both 16-bit halves of its lane. */
+TUBE_AVX2 __m256i bothHalves (__m256i weight) noexcept
+{
+    return _mm256_or_si256 (weight, _mm256_slli_epi32 (weight, 16));
+}
+
+/** The picture pixels at the eight indices and the ones right of them: each pair is read as one
+    64-bit word (plain loads: vector gathers are slow where microcode guards them), then the pairs
+    part into their left and right pixels. */
+TUBE_AVX2 void gatherPairs (const juce::uint32* row, const int* packedTaps, __m256i& leftWords, __m256i& rightWords) noexcept
+{
+    const auto pair = [row, packedTaps] (int lane)
+    {
+        long long word;
+        std::memcpy (&word, row + ScreenMaps::tapIndex (packedTaps[lane]), sizeof (word));
+        return word;
+    };
+    const __m256 low = _mm256_castsi256_ps (_mm256_setr_epi64x (pair (0), pair (1), pair (2), pair (3)));
+    const __m256 high = _mm256_castsi256_ps (_mm256_setr_epi64x (pair (4), pair (5), pair (6), pair (7)));
+    leftWords = _mm256_permute4x64_epi64 (_mm256_castps_si256 (_mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0))), _MM_SHUFFLE (3, 1, 2, 0));
+    rightWords = _mm256_permute4x64_epi64 (_mm256_castps_si256 (_mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1))), _MM_SHUFFLE (3, 1, 2, 0));
+}
+
+/** Two bytes per lane (shift 0: blue and red, 8: green and alpha) blended across, over 4. */
+TUBE_AVX2 __m256i blendAcross (__m256i a, __m256i b, int shift, __m256i left, __m256i right) noexcept
+{
+    const __m256i fields = _mm256_set1_epi32 (0x00ff00ff);
+    const __m256i fa = _mm256_and_si256 (_mm256_srli_epi32 (a, shift), fields);
+    const __m256i fb = _mm256_and_si256 (_mm256_srli_epi32 (b, shift), fields);
+    return _mm256_srli_epi16 (_mm256_add_epi16 (_mm256_mullo_epi16 (fa, left), _mm256_mullo_epi16 (fb, right)), 2);
+}
+
+TUBE_AVX2 __m256i blendDown (__m256i top, __m256i bottom, __m256i upper, __m256i lower) noexcept
+{
+    return _mm256_add_epi16 (_mm256_mullo_epi16 (top, upper), _mm256_mullo_epi16 (bottom, lower));
+}
+
+/** blendTaps for eight pixels, one lane each: blue and red blend side by side in the two 16-bit
+    halves of a lane, green (beside alpha) in another vector. */
+struct EightBlends
+{
+    __m256 blue, green, red;
+};
+
+TUBE_AVX2 EightBlends blendEight (const PassInputs& in, const int* packedTaps) noexcept
+{
+    const __m256i packed = _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (packedTaps));
+    const __m256i weightMask = _mm256_set1_epi32 (ScreenMaps::weightMask);
+    const __m256i one = _mm256_set1_epi16 (ScreenMaps::weightOne);
+    const __m256i right = bothHalves (_mm256_and_si256 (_mm256_srli_epi32 (packed, ScreenMaps::indexBits), weightMask));
+    const __m256i lower = bothHalves (_mm256_and_si256 (_mm256_srli_epi32 (packed, ScreenMaps::indexBits + ScreenMaps::weightBits), weightMask));
+    const __m256i left = _mm256_sub_epi16 (one, right);
+    const __m256i upper = _mm256_sub_epi16 (one, lower);
+
+    __m256i topLeft, topRight, bottomLeft, bottomRight;
+    gatherPairs (in.words, packedTaps, topLeft, topRight);
+    gatherPairs (in.words + pictureWidth, packedTaps, bottomLeft, bottomRight);
+
+    const __m256i blueRed = blendDown (blendAcross (topLeft, topRight, 0, left, right),
+                                       blendAcross (bottomLeft, bottomRight, 0, left, right), upper, lower);
+    const __m256i greenAlpha = blendDown (blendAcross (topLeft, topRight, 8, left, right),
+                                          blendAcross (bottomLeft, bottomRight, 8, left, right), upper, lower);
+    const __m256i lowHalf = _mm256_set1_epi32 (0xffff);
+    const __m256 scale = _mm256_set1_ps (blendScale);
+
+    return { _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (blueRed, lowHalf)), scale),
+             _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (greenAlpha, lowHalf)), scale),
+             _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_srli_epi32 (blueRed, 16)), scale) };
+}
+
 KELVO_TARGET_AVX2 inline __m256i shadeEight (const PassInputs& in, int x) noexcept
 {
     const int* t = in.sourceIndex + x;
-    const auto word = [&in, t] (int lane) { return (int) in.words[t[lane]]; };
-    const __m256i words = _mm256_setr_epi32 (word (0), word (1), word (2), word (3), word (4), word (5), word (6), word (7));
-    const __m256i byteMask = _mm256_set1_epi32 (0xff);
+    __m256 lightBlue, lightGreen, lightRed;
+
+    if (in.areaSampled)
+    {
+        const auto light = blendEight (in, t);
+        lightBlue = light.blue;
+        lightGreen = light.green;
+        lightRed = light.red;
+    }
+    else
+    {
+        const auto word = [&in, t] (int lane) { return (int) in.words[t[lane]]; };
+        const __m256i words = _mm256_setr_epi32 (word (0), word (1), word (2), word (3), word (4), word (5), word (6), word (7));
+        lightBlue = channelEight (words, 0);
+        lightGreen = channelEight (words, 8);
+        lightRed = channelEight (words, 16);
+    }
 
     // The weighted bloom cells of the eight pixels, four at a time turned from one cell per
     // vector into one colour per vector.
@@ -264,12 +413,9 @@ KELVO_TARGET_AVX2 inline __m256i shadeEight (const PassInputs& in, int x) noexce
         _MM_TRANSPOSE4_PS (c[0], c[1], c[2], c[3]);
     }
 
-    const __m256 blue = _mm256_add_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (words, byteMask)),
-                                       _mm256_set_m128 (cellColours[1][0], cellColours[0][0]));
-    const __m256 green = _mm256_add_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (words, 8), byteMask)),
-                                        _mm256_set_m128 (cellColours[1][1], cellColours[0][1]));
-    const __m256 red = _mm256_add_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (words, 16), byteMask)),
-                                      _mm256_set_m128 (cellColours[1][2], cellColours[0][2]));
+    const __m256 blue = _mm256_add_ps (lightBlue, _mm256_set_m128 (cellColours[1][0], cellColours[0][0]));
+    const __m256 green = _mm256_add_ps (lightGreen, _mm256_set_m128 (cellColours[1][1], cellColours[0][1]));
+    const __m256 red = _mm256_add_ps (lightRed, _mm256_set_m128 (cellColours[1][2], cellColours[0][2]));
 
     const int phase = x % 3;
     const __m256 k = _mm256_mul_ps (_mm256_set1_ps (in.brightness), _mm256_loadu_ps (in.gain + x));
@@ -334,6 +480,7 @@ void Tube::drawToScreen (float brightness)
     in.words = pictureWords (source, fringes, fringedPicture.data());
     in.weighted = weightedBloom.data();
     in.brightness = brightness;
+    in.areaSampled = ! outputLayout.isLogical();
 
 #if TUBE_DISPLAY_PASS_SSE2
     static const LaneMasks masks;
@@ -342,6 +489,7 @@ void Tube::drawToScreen (float brightness)
     // Glass and bezel are the same in every frame: once drawn, only the picture's columns are.
     const bool wholeRows = ! glassDrawn;
     glassDrawn = true;
+    shown.poweredOff = false;
 
     for (int y = 0; y < height; ++y)
     {

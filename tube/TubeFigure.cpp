@@ -1,6 +1,7 @@
 #include "tube/Tube.h"
 
 #include "processor/MarvistrelProcessor.h"
+#include "processor/ParameterSet.h"
 #include "tube/FigureBeam.h"
 #include "tube/RectFill.h"
 #include "tube/TraceWindow.h"
@@ -10,7 +11,6 @@
 
 namespace
 {
-constexpr int labDisplay = 2;
 constexpr float quietestLevel = 0.02f;    // silence is never blown up beyond this level
 constexpr float releaseHalfLife = 0.8f;   // seconds
 constexpr int maxPlottedPoints = 4000;    // points plotted stay below twice this
@@ -23,7 +23,7 @@ void Tube::drawFigure (float red, float green, float blue)
     const int n = figureWindowLength (sweepStepOf (processor.sweepValue->load()), processor.capture.sampleRate.load());
     fetchSamples (n);
 
-    const bool lab = (int) processor.displayValue->load() == labDisplay;
+    const bool lab = (int) processor.displayValue->load() == ParameterSet::displays::lab;
     const float peak = figurebeam::figurePeak (workLeft.data(), workRight.data(), n, lab);
 
     // Automatic gain: jumps up with the signal, falls back slowly, frozen while held.
@@ -31,13 +31,13 @@ void Tube::drawFigure (float red, float green, float blue)
         xyLevel = peak > xyLevel ? peak
                                  : std::max (peak, xyLevel * std::pow (0.5f, (float) frameSeconds / releaseHalfLife));
 
-    const float gain = sizeGain ((int) processor.sizeValue->load());
+    const float gain = ParameterSet::sizeGain ((int) processor.sizeValue->load());
     const float level = std::max (quietestLevel, xyLevel);
-    const float w = gain * 480.0f * 0.42f / level;
+    const float w = gain * (float) pictureHeight * 0.42f / level;
 
 
     const auto plain = juce::Colour::fromFloatRGBA (red, green, blue, 1.0f);
-    const bool rainbow = channel == 5;
+    const bool rainbow = channel == ParameterSet::channels::rainbow;
     const juce::Image::BitmapData pixels (phosphor, juce::Image::BitmapData::readWrite);
     fillAllDirect (pixels, juce::Colours::black.withAlpha (phosphorDecay()));
 

@@ -1,6 +1,7 @@
 #include "tube/Tube.h"
 
 #include "processor/MarvistrelProcessor.h"
+#include "processor/ParameterSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,9 @@ namespace
 {
 constexpr int fastPeriodMs = 16;
 constexpr int slowPeriodMs = 33;
+// While nothing can be seen: only now and then a look whether that is still so. The windows
+// coming back wake the tube at once (see the constructor).
+constexpr int unseenPeriodMs = 250;
 
 // Hysteresis of the timer period on the smoothed tick cost.
 constexpr double slowDownAboveMs = 5.0;
@@ -28,7 +32,7 @@ constexpr double warmUpSeconds = 0.9;
 constexpr double coolDownSeconds = 0.55;
 constexpr float powerOnLevelCap = 0.3f;
 
-constexpr int pictureChannel = 6; // dial position "U"
+constexpr int pictureChannel = ParameterSet::channels::pictureU;
 
 bool isSwitchOn (const std::atomic<float>* value) { return value->load() > 0.5f; }
 int truncated (const std::atomic<float>* value) { return (int) value->load(); }
@@ -75,6 +79,12 @@ Tube::Tube (MarvistrelProcessor& processorToShow)
 
     lastTickMs = juce::Time::getMillisecondCounterHiRes();
     startTimer (fastPeriodMs);
+
+    seen.onChange = [this]
+    {
+        if (getTimerInterval() == unseenPeriodMs)
+            startTimer (fastPeriodMs);
+    };
 }
 
 Tube::~Tube() = default;
@@ -132,12 +142,18 @@ void Tube::timerCallback()
 {
     const double start = juce::Time::getMillisecondCounterHiRes();
 
-    if (! isShowing())
+    if (! seen.isSeen())
     {
-        // The clock stands still while hidden, so the first visible tick measures from here.
+        // The clock stands still while hidden or minimised, so the first visible tick measures
+        // from here.
         lastTickMs = start;
+        if (getTimerInterval() != unseenPeriodMs)
+            startTimer (unseenPeriodMs);
         return;
     }
+
+    if (getTimerInterval() == unseenPeriodMs)
+        startTimer (fastPeriodMs);
 
     tick (start);
     adaptTimerPeriod (juce::Time::getMillisecondCounterHiRes() - start);
@@ -159,8 +175,9 @@ void Tube::tick (double nowMs)
     if (output.isValid() && (layout.width != output.getWidth() || layout.height != output.getHeight()))
         rebuildScreenMaps();
 
-    renderFrame();
-    repaint();
+    ++framesMade;
+    if (renderFrame())
+        repaint();
 }
 
 void Tube::syncParameters()

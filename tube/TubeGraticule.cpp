@@ -14,19 +14,19 @@ constexpr int ticksAcross = 50;   // five per division
 
 juce::Colour Tube::traceColour (float position) const
 {
-    const auto& look = channelLooks[(size_t) std::clamp (channel, 0, 5)];
+    const auto& look = channelLooks[(size_t) std::clamp (channel, 0, (int) channelLooks.size() - 1)];
 
     if (look.isRainbow())
         return rainbowColour (time, position);
 
-    return juce::Colour::fromFloatRGBA (look.red, look.green, look.blue, 1.0f);
+    return look.traceColour();
 }
 
 void Tube::drawGraticule()
 {
     graticuleChannel = channel;
 
-    const auto& look = channelLooks[(size_t) std::clamp (channel, 0, 5)];
+    const auto& look = channelLooks[(size_t) std::clamp (channel, 0, (int) channelLooks.size() - 1)];
     graticule.clear (graticule.getBounds(), juce::Colour (look.background));
 
     // On the rainbow channel the grid stays a neutral grey while the trace changes colour.

@@ -21,6 +21,39 @@ constexpr int glassOnly = ScreenMaps::glassOnly;
 constexpr float cornerRadiusX = 30.0f;
 constexpr float cornerRadiusY = 26.0f;
 
+/** The two picture pixels along one axis that an output pixel centred at picture coordinate
+    centre takes light from, and how much of the second one, for an output pixel that covers
+    footprint picture pixels along that axis. Covering less than one picture pixel (enlarged), the
+    weight moves from one to the other over the output pixel's width, so picture pixels keep hard
+    edges; covering more (shrunk), neither neighbour drops below a third, so a line one picture
+    pixel wide that falls between two output pixels still shows in both. */
+struct AxisTaps
+{
+    int first;
+    int weight; // of first + 1, 0 to ScreenMaps::weightOne
+};
+
+AxisTaps axisTaps (float centre, float footprint, int size) noexcept
+{
+    const float left = std::floor (centre - 0.5f);
+    const float between = centre - 0.5f - left;
+    auto first = (int) left;
+    auto weight = std::clamp ((between - 0.5f) / footprint + 0.5f, 0.0f, 1.0f);
+
+    if (first < 0)
+    {
+        first = 0;
+        weight = 0.0f;
+    }
+    else if (first >= size - 1)
+    {
+        first = size - 2;
+        weight = 1.0f;
+    }
+
+    return { first, juce::roundToInt (weight * (float) ScreenMaps::weightOne) };
+}
+
 // Row-major output pixel access as 32-bit words (memory order blue, green, red, alpha).
 inline juce::uint32* outputRow (juce::Image::BitmapData& data, int y) noexcept
 {
@@ -102,6 +135,18 @@ void Tube::rebuildScreenMaps()
             const int sx = (int) (u * (float) pictureWidth);
             const int sy = (int) (v * (float) pictureHeight);
             screenMaps.sourceIndex[i] = sy * pictureWidth + sx;
+
+            if (! layout.isLogical())
+            {
+                // How many picture pixels one output pixel spans here, across and down.
+                const float spanX = (float) pictureWidth * (b * b * 0.1f + 1.0f) / (w * layout.pixelsPerUnitX);
+                const float spanY = (float) pictureHeight * (a * a * 0.14f + 1.0f) / (h * layout.pixelsPerUnitY);
+                const auto across = axisTaps (u * (float) pictureWidth, spanX, pictureWidth);
+                const auto down = axisTaps (v * (float) pictureHeight, spanY, pictureHeight);
+                screenMaps.sourceIndex[i] = ScreenMaps::packTaps (down.first * pictureWidth + across.first,
+                                                                  across.weight, down.weight);
+            }
+
             screenMaps.bloomIndex[i] = (sy / 4) * bloomWidth + sx / 4;
             screenMaps.gain[i] = std::pow (16.0f * u * v * (1.0f - u) * (1.0f - v), 0.28f) * scan * vignette;
         }
@@ -121,6 +166,8 @@ void Tube::rebuildScreenMaps()
     }
 
     glassDrawn = false;
+    shown.valid = false;
+    shown.poweredOff = false;
     bezelPixels.clear();
 
     if (backdrop.isValid() && backdrop.getWidth() == width && backdrop.getHeight() == height)
@@ -148,7 +195,18 @@ void Tube::rebuildScreenMaps()
 
 void Tube::updateBloom()
 {
+    sumBloomCells();
+    blurBloom();
+}
+
+juce::uint64 Tube::sumBloomCells()
+{
     constexpr int rowFloats = bloomWidth * 3;
+
+    // The picture's fingerprint comes with the sums, from the same loads: two 64-bit lanes, each
+    // multiplied by 33 and mixed with the next pixel pair by exclusive or. Every step is a
+    // bijection, so a change of one pixel pair always changes its lane.
+    juce::uint64 fingerprint = 0;
 
     {
         const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
@@ -165,6 +223,7 @@ void Tube::updateBloom()
             // Per cell: the four pixels of each row widened to 16 bits and folded, so lanes 0 to 2
             // hold that row's blue, green and red sums; four rows stay below 16 x 255.
             const __m128i zero = _mm_setzero_si128();
+            __m128i mix = _mm_set_epi64x ((long long) fingerprint, (long long) (fingerprint >> 1));
 
             for (int cx = 0; cx < bloomWidth; ++cx)
             {
@@ -173,6 +232,7 @@ void Tube::updateBloom()
                 for (int row = 0; row < 4; ++row)
                 {
                     const __m128i pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (lines[row] + cx * 16));
+                    mix = _mm_xor_si128 (_mm_add_epi64 (_mm_slli_epi64 (mix, 5), mix), pixels);
                     const __m128i pairs = _mm_add_epi16 (_mm_unpacklo_epi8 (pixels, zero), _mm_unpackhi_epi8 (pixels, zero));
                     total = _mm_add_epi16 (total, _mm_add_epi16 (pairs, _mm_srli_si128 (pairs, 8)));
                 }
@@ -183,12 +243,22 @@ void Tube::updateBloom()
                 cells[cx * 3 + 1] = channelSums[1];
                 cells[cx * 3 + 2] = channelSums[2];
             }
+
+            alignas (16) juce::uint64 lanes[2];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (lanes), mix);
+            fingerprint = lanes[0] * 31 + lanes[1];
 #else
             int sums[rowFloats] = {};
 
             for (const auto* p : lines)
                 for (int cx = 0; cx < bloomWidth; ++cx, p += 16)
                 {
+                    for (int pair = 0; pair < 2; ++pair)
+                    {
+                        juce::uint64 word;
+                        std::memcpy (&word, p + pair * 8, sizeof (word));
+                        fingerprint = (fingerprint * 33) ^ word;
+                    }
                     sums[cx * 3 + 0] += p[0] + p[4] + p[8] + p[12];
                     sums[cx * 3 + 1] += p[1] + p[5] + p[9] + p[13];
                     sums[cx * 3 + 2] += p[2] + p[6] + p[10] + p[14];
@@ -199,6 +269,13 @@ void Tube::updateBloom()
 #endif
         }
     }
+
+    return fingerprint;
+}
+
+void Tube::blurBloom()
+{
+    constexpr int rowFloats = bloomWidth * 3;
 
     // Five-tap box blur, indices beyond an end taking the end cell. Each sum is taken in full,
     // left to right: a running sum would leave rounding residue (even below zero) in dark cells,
@@ -255,6 +332,8 @@ void Tube::drawPoweredOff()
     const bool haveBezel = ! bezelPixels.empty();
     juce::Image::BitmapData target (output, juce::Image::BitmapData::writeOnly);
     glassDrawn = false;
+    shown.valid = false;
+    shown.poweredOff = true;
 
     for (int y = 0; y < height; ++y)
     {

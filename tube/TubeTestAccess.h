@@ -18,10 +18,10 @@ struct TubeTestAccess
     template <typename... Args> \
     static decltype (auto) name (Tube& t, Args&&... args) { return t.name (std::forward<Args> (args)...); }
 
-    static constexpr int pictureWidth = Tube::pictureWidth;
-    static constexpr int pictureHeight = Tube::pictureHeight;
-    static constexpr int bloomWidth = Tube::bloomWidth;
-    static constexpr int bloomHeight = Tube::bloomHeight;
+    static constexpr int pictureWidth = ::pictureWidth;
+    static constexpr int pictureHeight = ::pictureHeight;
+    static constexpr int bloomWidth = ::bloomWidth;
+    static constexpr int bloomHeight = ::bloomHeight;
     static constexpr int sampleCapacity = Tube::sampleCapacity;
 
     TUBE_MEMBER (picture)
@@ -46,7 +46,6 @@ struct TubeTestAccess
     // The snapshot is sized when HOLD is first switched on; tests that fill it by hand get it sized.
     static auto& heldLeft (Tube& t) { t.heldLeft.resize ((size_t) sampleCapacity, 0.0f); return t.heldLeft; }
     static auto& heldRight (Tube& t) { t.heldRight.resize ((size_t) sampleCapacity, 0.0f); return t.heldRight; }
-    static size_t snapshotSize (const Tube& t) { return t.heldLeft.size() + t.heldRight.size(); }
     TUBE_MEMBER (grain)
     TUBE_MEMBER (triggerTemplate)
     TUBE_MEMBER (templateValid)
@@ -77,6 +76,7 @@ struct TubeTestAccess
     TUBE_MEMBER (readoutTime)
     TUBE_MEMBER (pictureTime)
     TUBE_MEMBER (readout)
+    TUBE_MEMBER (framesMade)
 
     TUBE_CALL (tick)
     TUBE_CALL (syncParameters)

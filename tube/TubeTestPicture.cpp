@@ -1,4 +1,5 @@
 #include "processor/MarvistrelProcessor.h"
+#include "processor/ParameterSet.h"
 #include "tube/CopyPicture.h"
 #include "tube/DotText.h"
 #include "tube/TestCard.h"
@@ -77,7 +78,7 @@ void Tube::drawScopeInset (juce::Graphics& g, juce::Rectangle<float> area, float
     const int display = (int) processor.displayValue->load();
 
     juce::Path trace;
-    if (display == 0)
+    if (display == ParameterSet::displays::wave)
     {
         const int n = testpicture::waveInsetLength (rate);
         capture.copyLatest (workLeft.data(), workRight.data(), 2 * n);
@@ -102,7 +103,7 @@ void Tube::drawScopeInset (juce::Graphics& g, juce::Rectangle<float> area, float
     }
     else
     {
-        const bool lab = display == 2;
+        const bool lab = display == ParameterSet::displays::lab;
         const int n = testpicture::figureInsetLength (rate);
         capture.copyLatest (workLeft.data(), workRight.data(), n);
 
@@ -146,6 +147,6 @@ float Tube::insetGain (float peak)
     else
         insetLevel = juce::jmax (peak, insetLevel * std::pow (0.5f, (float) frameSeconds / 0.8f));
 
-    const float size = std::pow (2.0f, (float) ((int) processor.sizeValue->load() - 4) * 0.5f);
+    const float size = ParameterSet::sizeGain ((int) processor.sizeValue->load());
     return size * 0.85f / juce::jmax (0.02f, insetLevel);
 }

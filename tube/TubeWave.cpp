@@ -1,6 +1,7 @@
 #include "tube/Tube.h"
 
 #include "processor/MarvistrelProcessor.h"
+#include "processor/ParameterSet.h"
 #include "tube/RectFill.h"
 #include "tube/TraceColumns.h"
 #include "tube/TraceWindow.h"
@@ -87,12 +88,12 @@ void Tube::drawWave (float red, float green, float blue)
     }
 
     TraceColumns strokes;
-    const float scale = sizeGain ((int) processor.sizeValue->load()) * 240.0f;
+    const float scale = ParameterSet::sizeGain ((int) processor.sizeValue->load()) * 240.0f;
     measureTraceColumns (left, right, window.fetched, start, n, scale, strokes);
 
     const auto shape = BeamShape::forFocus (focusAmount);
     const auto plain = juce::Colour::fromFloatRGBA (red, green, blue, 1.0f);
-    const bool rainbow = channel == 5;
+    const bool rainbow = channel == ParameterSet::channels::rainbow;
     const juce::Image::BitmapData pixels (phosphor, juce::Image::BitmapData::readWrite);
     fillAllDirect (pixels, juce::Colours::black.withAlpha (phosphorDecay()));
 

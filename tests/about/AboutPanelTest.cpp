@@ -244,7 +244,15 @@ TEST (AboutPanel, HoverRepaintsOnlyWhenItChanges)
     panel.addToDesktop (0);
     panel.setVisible (true);
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! panel.clips.isEmpty(); }));
-    settle();
+
+    // On a loaded machine the window's first exposes can trickle in late and would merge with the
+    // hover repaints measured below, so wait for a quiet spell first.
+    for (int attempt = 0; attempt < 20 && ! panel.clips.isEmpty(); ++attempt)
+    {
+        panel.clips.clear();
+        settle();
+    }
+    ASSERT_TRUE (panel.clips.isEmpty()) << "the window never stopped repainting";
 
     const auto link = panel.getReviewLinkBounds();
     const auto linkArea = link.expanded (2.0f, 10.0f).getSmallestIntegerContainer();

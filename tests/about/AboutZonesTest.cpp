@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using kelvo::family::AboutPanel;
 
 namespace
@@ -171,12 +173,19 @@ TEST (AboutZones, ReopeningReplacesTheOverlayAfterTheNewOneIsIn)
 
 TEST (AboutZones, DismissAfterThePanelIsGoneDoesNothing)
 {
-    auto panel = std::make_unique<PanelLike>();
+    std::optional<PanelLike> panel (std::in_place);
     aboutzones::showAbout (*panel, panel->aboutTheme, panel->aboutPanel);
     panel->aboutPanel->onDismiss();
     panel.reset(); // the editor closes before the posted call runs
+
+    // A new panel in the very same memory opens its own overlay: the old request must find its
+    // panel gone and leave the new one alone.
+    panel.emplace();
+    aboutzones::showAbout (*panel, panel->aboutTheme, panel->aboutPanel);
+    auto* overlay = panel->aboutPanel.get();
     runPostedCalls();
-    SUCCEED() << "the posted call found no panel";
+    EXPECT_EQ (panel->aboutPanel.get(), overlay);
+    EXPECT_EQ (panel->getNumChildComponents(), 1);
 }
 
 TEST (AboutZones, EscapeReachesTheOverlayOnAWindow)

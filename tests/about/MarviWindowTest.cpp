@@ -97,9 +97,10 @@ TEST (MarviWindowPlacement, NoDisplaysAtAll)
 
 TEST (MarviWindowPlacement, TinyUserAreaGivesNoNegativeSize)
 {
+    // 30 - 40 pixels would be a negative width: the window shrinks to nothing at the centre.
     const auto placement = MarviWindow::choosePlacement (displays ({ display ({ 0, 0, 30, 60 }, { 0, 0, 30, 20 }) }), 0);
-    EXPECT_GE (placement.bounds.getWidth(), 0);
-    EXPECT_GE (placement.bounds.getHeight(), 0);
+    EXPECT_FALSE (placement.covers());
+    EXPECT_EQ (placement.bounds, juce::Rectangle<int> (15, 10, 0, 0));
 }
 
 TEST (MarviPicture, TubePlacementKeepsTheTubeSmallAndCentred)

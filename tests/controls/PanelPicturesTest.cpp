@@ -137,13 +137,13 @@ TEST (PanelPicturesTable, MissingOrBrokenPicturesLeaveNullImagesAndTheRestIsBuil
 
     EXPECT_FALSE (pictures.hasBackground());
     EXPECT_FALSE (pictures.fullBackground().isValid());
-    for (size_t i = 0; i < pictures.strips.size(); ++i)
+    for (const auto& control : panelControls)
     {
-        const auto& source = PanelPictures::stripSources[i];
-        const bool present = std::string (source.resource) == "size_png" || std::string (source.resource) == "display_png";
-        EXPECT_EQ (pictures.strips[i].image.isValid(), present) << source.resource;
-        EXPECT_EQ (pictures.strips[i].bounds, source.bounds) << source.resource;
-        EXPECT_EQ (pictures.strips[i].frames, source.frames) << source.resource;
+        const auto& strip = pictures.strips[(size_t) control.id];
+        const bool present = std::string (control.strip) == "size_png" || std::string (control.strip) == "display_png";
+        EXPECT_EQ (strip.image.isValid(), present) << control.strip;
+        EXPECT_EQ (strip.bounds, control.bounds) << control.strip;
+        EXPECT_EQ (strip.frames, control.frames) << control.strip;
     }
     EXPECT_EQ (pictures.strips[1].image.getBounds(), juce::Rectangle<int> (171, 1890));
 }
@@ -165,18 +165,17 @@ TEST (PanelPicturesTable, TheSameDataIsDecodedOnce)
 
 TEST (PanelPicturesTable, EmbeddedPicturesAreSharedAndMatchTheirTable)
 {
-    // Every strip is three times its control's bounds and 210 pixels a frame; pictures that
-    // are not embedded yet are simply absent.
+    // The product ships the background and every strip: each strip is three times its
+    // control's bounds and 210 pixels a frame.
     const auto& pictures = getPanelPictures();
     EXPECT_EQ (&pictures, &getPanelPictures());
 
-    if (pictures.hasBackground())
-        EXPECT_EQ (pictures.fullBackground().getBounds(), juce::Rectangle<int> (2280, 2040));
+    ASSERT_TRUE (pictures.hasBackground());
+    EXPECT_EQ (pictures.fullBackground().getBounds(), juce::Rectangle<int> (2280, 2040));
 
     for (const auto& strip : pictures.strips)
     {
-        if (! strip.image.isValid())
-            continue;
+        ASSERT_TRUE (strip.image.isValid()) << strip.bounds.toString();
         EXPECT_EQ (strip.image.getWidth(), strip.bounds.getWidth() * PanelPictures::scale);
         EXPECT_EQ (strip.image.getHeight(), strip.bounds.getHeight() * PanelPictures::scale * strip.frames);
         EXPECT_EQ (strip.image.getHeight() / strip.frames, 210);

@@ -92,19 +92,28 @@ TEST (FamilyFonts, TitleFaceIsEmbeddedForThePanel)
     EXPECT_EQ (face->getName(), "Audiowide");
 }
 
-TEST (FamilyFonts, SampleSheet)
+/** Darkness drawn in a band of rows of a white sheet. */
+juce::int64 inkIn (const juce::Image& sheet, int top, int height)
+{
+    juce::int64 ink = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = 0; x < sheet.getWidth(); ++x)
+            ink += 255 - sheet.getPixelAt (x, y).getGreen();
+    return ink;
+}
+
+TEST (FamilyFonts, SampleSheetGetsHeavierWithEachWeight)
 {
     juce::Image sheet (juce::Image::ARGB, 520, 230, true);
     juce::Graphics g (sheet);
     g.fillAll (juce::Colours::white);
     g.setColour (juce::Colours::black);
 
-    const char* names[] = { "Regular", "Medium", "SemiBold", "Bold" };
+    // The same words in each weight, so only the face decides how much ink a row takes.
     for (int kind = 0; kind < 4; ++kind)
     {
         g.setFont (font (22.0f, kind));
-        g.drawText (juce::String ("Inter ") + names[kind] + " - The quick brown fox 0123",
-                    10, 10 + kind * 36, 500, 30, juce::Justification::centredLeft);
+        g.drawText ("Inter - The quick brown fox 0123", 10, 10 + kind * 36, 500, 30, juce::Justification::centredLeft);
     }
     g.setFont (displayFont (22.0f));
     g.drawText ("SIZE SWEEP BRIGHT FOCUS", 10, 154, 500, 30, juce::Justification::centredLeft);
@@ -112,7 +121,17 @@ TEST (FamilyFonts, SampleSheet)
                    BinaryData::AudiowideRegular_ttf, (size_t) BinaryData::AudiowideRegular_ttfSize))
                    .withHeight (26.0f));
     g.drawText ("MARVISTREL", 10, 190, 500, 34, juce::Justification::centredLeft);
+    testsupport::writePng (sheet, "family-fonts.png");
 
-    EXPECT_TRUE (testsupport::writePng (sheet, "family-fonts.png").existsAsFile());
+    juce::int64 previous = 0;
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        const auto ink = inkIn (sheet, 10 + kind * 36, 30);
+        EXPECT_GT (ink, previous + previous / 20) << "weight " << kind << " is not clearly heavier than the one before";
+        previous = ink;
+    }
+    EXPECT_GT (inkIn (sheet, 154, 30), 0);
+    EXPECT_GT (inkIn (sheet, 190, 34), 0);
+    EXPECT_EQ (inkIn (sheet, 224, 6), 0) << "nothing below the last row";
 }
 } // namespace

@@ -156,6 +156,43 @@ TEST_F (ScaledEditorTest, OpensFittedWithoutStoringTheFittedSize)
         EXPECT_FALSE (settingsFile.exists()) << storedText();
 }
 
+namespace
+{
+/** The desktop's display list with no display marked main, for as long as it lives. */
+struct NoPrimaryDisplay
+{
+    NoPrimaryDisplay()
+    {
+        for (auto& d : displays.displays)
+            d.isMain = false;
+    }
+    ~NoPrimaryDisplay() { displays.displays = saved; }
+
+    juce::Displays& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+    const juce::Array<juce::Displays::Display> saved = displays.displays;
+};
+} // namespace
+
+TEST_F (ScaledEditorTest, WithoutAPrimaryDisplayItOpensUnfittedAndStoresTheClampedZoom)
+{
+    struct Case { double stored; int width; double storedAfter; };
+    for (const auto c : { Case { -1.0, 684, 0.9 }, Case { 1.5, 1140, 1.5 }, Case { 2.0, 1216, 1.6 } })
+    {
+        settingsFile.deleteFile();
+        if (c.stored > 0.0)
+            kelvo::settings::setZoom ("Marvistrel", c.stored);
+
+        NoPrimaryDisplay noPrimary;
+        ASSERT_EQ (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr);
+        const auto editor = makeEditor();
+
+        EXPECT_EQ (editor->getWidth(), c.width) << c.stored;
+        expectPanelScaledBy (c.width / (double) panelWidth);
+        EXPECT_DOUBLE_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), c.storedAfter) << c.stored;
+        EXPECT_TRUE (settingsFile.existsAsFile()) << c.stored;
+    }
+}
+
 TEST_F (ScaledEditorTest, AStoredZoomOpensAsStoredAndStaysUntouched)
 {
     kelvo::settings::setZoom ("Marvistrel", 0.7);

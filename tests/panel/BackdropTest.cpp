@@ -45,6 +45,20 @@ TEST (Backdrop, WithPicturesItHoldsTheBackgroundPictureUnderTheScreen)
     MarvistrelProcessor processor;
     MarvistrelContent panel (processor, fullPictures());
     expectBackdropIsThePanelUnderTheScreen (panel);
+
+    // Read straight from the pattern: each backdrop pixel shows the background picture's 3 x 3
+    // block under that point of the panel, red x / 9 and green y / 8 of the block's pixels.
+    const auto backdrop = TubeTestAccess::backdrop (panel.tube);
+    const auto s = MarvistrelContent::screenBounds;
+    for (int y = 0; y < s.getHeight(); y += 23)
+        for (int x = 0; x < s.getWidth(); x += 29)
+        {
+            const auto expected = backgroundColourAt (3 * (s.getX() + x) + 1, 3 * (s.getY() + y) + 1);
+            const auto shown = backdrop.getPixelAt (x, y);
+            ASSERT_NEAR (shown.getRed(), expected.getRed(), 1) << x << "," << y;
+            ASSERT_NEAR (shown.getGreen(), expected.getGreen(), 1) << x << "," << y;
+            ASSERT_EQ (shown.getBlue(), expected.getBlue()) << x << "," << y;
+        }
 }
 
 TEST (Backdrop, ItIsASoftwareImage)

@@ -21,16 +21,20 @@ struct BackgroundCache : ::testing::Test
 };
 } // namespace
 
-TEST_F (BackgroundCache, TheBackdropRenderLeavesTheCopyAtScaleOne)
+TEST (BackgroundCacheOfANewTable, TheBackdropLeavesNoCopyOfTheWholePanelBehind)
 {
-    ASSERT_EQ (keys (panel), std::vector<int> { 760 });
-    EXPECT_EQ (panel.backgroundCache[760].getHeight(), 680);
+    const auto table = fullPictures(); // the same picture, no copies made yet
+    MarvistrelProcessor processor;
+    MarvistrelContent panel (processor, table);
+    EXPECT_TRUE (panel.backgroundCache.empty());
+    EXPECT_EQ (table.copies.bytesKept(), 0u);
+    EXPECT_TRUE (table.copies.backdrop.isValid());
 }
 
 TEST_F (BackgroundCache, AZoomOfPointNineAddsACopyOfThatPhysicalSize)
 {
     paintPanel (panel, 0.9f);
-    EXPECT_EQ (keys (panel), (std::vector<int> { 684, 760 }));
+    EXPECT_EQ (keys (panel), (std::vector<int> { 684 }));
     EXPECT_EQ (panel.backgroundCache[684].getWidth(), 684);
     EXPECT_EQ (panel.backgroundCache[684].getHeight(), 612);
 }
@@ -55,7 +59,7 @@ TEST_F (BackgroundCache, AtScaleThreeThePictureItselfIsStoredAndDrawn)
 
 TEST_F (BackgroundCache, AFifthSizeEmptiesTheCacheFirst)
 {
-    for (auto s : { 0.9f, 1.2f, 1.6f })
+    for (auto s : { 0.9f, 1.0f, 1.2f, 1.6f })
         paintPanel (panel, s);
     ASSERT_EQ (keys (panel), (std::vector<int> { 684, 760, 912, 1216 }));
 
@@ -68,7 +72,7 @@ TEST_F (BackgroundCache, AnEntryOfTheWrongHeightIsReplaced)
     panel.backgroundCache[684] = juce::Image (juce::Image::ARGB, 684, 100, true);
     paintPanel (panel, 0.9f);
     EXPECT_EQ (panel.backgroundCache[684].getHeight(), 612);
-    EXPECT_EQ (keys (panel), (std::vector<int> { 684, 760 }));
+    EXPECT_EQ (keys (panel), (std::vector<int> { 684 }));
 }
 
 TEST_F (BackgroundCache, TheCopyLandsOnDevicePixelsAtAnyZoom)
@@ -98,6 +102,7 @@ TEST (BackgroundCacheFinePrint, ShrinkingKeepsEveryPixelOfThePictureIn)
 
     MarvistrelProcessor processor;
     MarvistrelContent panel (processor, table);
+    paintPanel (panel, 1.0f);
     const auto& copy = panel.backgroundCache[760];
     ASSERT_EQ (copy.getWidth(), 760);
 

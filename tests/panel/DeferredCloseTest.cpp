@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace panelfixture;
 
 namespace
@@ -124,7 +126,7 @@ TEST_F (AboutOverlay, ACloseThatRunsAfterARefillDeletesWhatTheMemberHoldsThen)
 TEST (DeferredClose, AQueuedCloseFindsThePanelGoneAndDoesNothing)
 {
     MarvistrelProcessor processor;
-    auto panel = std::make_unique<MarvistrelContent> (processor, noPictures());
+    std::optional<MarvistrelContent> panel (std::in_place, processor, noPictures());
     panel->showAbout();
     juce::Component::SafePointer<juce::Component> overlay (panel->aboutPanel.get());
     auto dismiss = panel->aboutPanel->onDismiss;
@@ -132,8 +134,14 @@ TEST (DeferredClose, AQueuedCloseFindsThePanelGoneAndDoesNothing)
     dismiss();
     panel.reset(); // the host closes the editor before the message loop runs
     EXPECT_EQ (overlay, nullptr);
-    runPostedMessages(); // must not touch the deleted panel
-    SUCCEED();
+
+    // The next panel, built in the very same memory, opens its own overlay: the queued close
+    // must find its own panel gone and leave this one's overlay open.
+    panel.emplace (processor, noPictures());
+    panel->showAbout();
+    auto* nextOverlay = panel->aboutPanel.get();
+    runPostedMessages();
+    EXPECT_EQ (panel->aboutPanel.get(), nextOverlay);
 }
 
 TEST (PopOut, ADoubleClickOnTheScreenOpensItAndASecondClosesIt)

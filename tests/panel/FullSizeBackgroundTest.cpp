@@ -1,5 +1,6 @@
 #include "PanelFixture.h"
 #include "support/TestSupport.h"
+#include "tube/TubeTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,9 @@ struct FromData : ::testing::Test
 TEST_F (FromData, ThePanelLetsTheWholePictureGoOnceNoNewSizeComes)
 {
     MarvistrelContent panel (processor, table);
-    ASSERT_TRUE (panel.fullSizeBackground.isValid()); // the backdrop's copy was just made from it
-    ASSERT_EQ (panel.backgroundCache.count (760), 1u);
+    ASSERT_TRUE (panel.fullSizeBackground.isValid()); // the backdrop was just made from it
+    ASSERT_TRUE (table.copies.backdrop.isValid());
+    paintPanel (panel, 1.0f);
 
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! panel.fullSizeBackground.isValid(); }, 3000));
     EXPECT_FALSE (decodedPictureExists());
@@ -84,4 +86,45 @@ TEST_F (FromData, ANewSizeAfterTheReleaseLooksTheSame)
     whole.background = picture;
     MarvistrelContent reference (processor, whole);
     EXPECT_TRUE (testsupport::samePixels (image, paintPanel (reference, 1.1f)));
+}
+
+TEST_F (FromData, ReopeningAtTheSameSizeDecodesNothing)
+{
+    {
+        MarvistrelContent first (processor, table);
+        paintPanel (first, 0.9f);
+        paintPanel (first, 2.0f * 0.9f);
+    }
+    // Closed for longer than anything holds the whole picture.
+    PanelPictures::releaseUnheldPictures();
+    ASSERT_FALSE (decodedPictureExists());
+    const int decodes = table.backgroundDecodes;
+
+    MarvistrelContent reopened (processor, table);
+    const auto atScaleOne = paintPanel (reopened, 0.9f);
+    paintPanel (reopened, 2.0f * 0.9f);
+    EXPECT_EQ (table.backgroundDecodes, decodes);
+    EXPECT_FALSE (reopened.fullSizeBackground.isValid());
+
+    // A size no panel has shown needs the picture again, and shows the same as a panel that
+    // made its copy itself.
+    paintPanel (reopened, 1.1f);
+    EXPECT_EQ (table.backgroundDecodes, decodes + 1);
+
+    auto whole = noPictures();
+    whole.background = picture;
+    MarvistrelContent reference (processor, whole);
+    EXPECT_TRUE (testsupport::samePixels (atScaleOne, paintPanel (reference, 0.9f)));
+}
+
+TEST_F (FromData, TwoPanelsShareTheirCopies)
+{
+    MarvistrelContent first (processor, table), second (processor, table);
+    paintPanel (first, 0.9f);
+    paintPanel (second, 0.9f);
+    ASSERT_TRUE (first.backgroundCache[684].isValid());
+    EXPECT_EQ (first.backgroundCache[684].getPixelData(), second.backgroundCache[684].getPixelData());
+    const auto backdrop = TubeTestAccess::backdrop (first.tube);
+    ASSERT_TRUE (backdrop.isValid());
+    EXPECT_EQ (backdrop.getPixelData(), TubeTestAccess::backdrop (second.tube).getPixelData());
 }

@@ -41,16 +41,16 @@ inline PanelPictures makePictures (bool withBackground, int missingStrip = -1)
     if (withBackground)
         table.background = patternImage (2280, 2040, backgroundColourAt);
 
-    for (int i = 0; i < 8; ++i)
+    for (const auto& control : panelControls)
     {
-        const auto& source = PanelPictures::stripSources[(size_t) i];
+        const int i = control.id;
         auto& strip = table.strips[(size_t) i];
-        strip.bounds = source.bounds;
-        strip.frames = source.frames;
+        strip.bounds = control.bounds;
+        strip.frames = control.frames;
         if (i != missingStrip)
         {
             const auto grey = (juce::uint8) (20 * i + 40);
-            strip.image = patternImage (source.bounds.getWidth() * 3, source.bounds.getHeight() * 3 * source.frames,
+            strip.image = patternImage (control.bounds.getWidth() * 3, control.bounds.getHeight() * 3 * control.frames,
                                         [grey] (int, int) { return juce::Colour (grey, grey, grey); });
         }
     }
@@ -75,16 +75,20 @@ inline juce::Image paintPanel (MarvistrelContent& panel, float scale)
     return image;
 }
 
-/** The controls in the picture table's order: power, size, sweep, bright, focus, hold, channel, display. */
-inline std::array<juce::Component*, 8> controlsInTableOrder (MarvistrelContent& panel)
+/** The controls in the order of `panelControls` (and of the picture table). */
+inline std::array<juce::Component*, PanelControl::count> controlsInTableOrder (MarvistrelContent& panel)
 {
-    return { &panel.powerLever, &panel.sizeKnob,  &panel.sweepKnob,   &panel.brightKnob,
-             &panel.focusKnob,  &panel.holdLever, &panel.channelDial, &panel.displaySwitch };
+    std::array<juce::Component*, PanelControl::count> controls {};
+    for (const auto& control : panelControls)
+        controls[(size_t) control.id] = &panel.control (control.id).component;
+    return controls;
 }
 
-inline std::array<const controls::Pictured*, 8> picturedInTableOrder (MarvistrelContent& panel)
+inline std::array<const controls::Pictured*, PanelControl::count> picturedInTableOrder (MarvistrelContent& panel)
 {
-    return { &panel.powerLever, &panel.sizeKnob,  &panel.sweepKnob,   &panel.brightKnob,
-             &panel.focusKnob,  &panel.holdLever, &panel.channelDial, &panel.displaySwitch };
+    std::array<const controls::Pictured*, PanelControl::count> pictured {};
+    for (const auto& control : panelControls)
+        pictured[(size_t) control.id] = &panel.control (control.id).pictured;
+    return pictured;
 }
 } // namespace panelfixture

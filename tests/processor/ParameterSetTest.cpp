@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 using namespace ParameterSet;
@@ -133,3 +135,12 @@ TEST (ParameterSet, LayoutAsTheHostSeesIt)
     EXPECT_EQ (p.sizeValue->load(), 6.0f);
 }
 } // namespace
+
+TEST (ParameterSet, SizeGainDoublesEveryTwoSteps)
+{
+    struct Case { int step; float gain; };
+    const Case cases[] { { 0, 0.25f }, { 4, 1.0f }, { 5, std::sqrt (2.0f) }, { 6, 2.0f }, { 8, 4.0f } };
+
+    for (auto& c : cases)
+        EXPECT_FLOAT_EQ (ParameterSet::sizeGain (c.step), c.gain) << c.step;
+}

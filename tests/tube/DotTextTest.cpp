@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace
@@ -21,18 +22,38 @@ bool lit (const juce::Image& image, int x, int y)
     return image.getPixelAt (x, y).getAlpha() > 0;
 }
 
-// True when the cells of glyph c, drawn with whole-pixel dot size d from (x, y), are exactly lit.
+// A few glyphs written out dot by dot, independently of the font table: letters, digits and
+// marks whose shapes are easily mixed up.
+const std::map<char, std::array<const char*, 7>> expectedGlyphs {
+    { 'A', { ".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#" } },
+    { 'B', { "####.", "#...#", "#...#", "####.", "#...#", "#...#", "####." } },
+    { 'M', { "#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#" } },
+    { 'N', { "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#" } },
+    { 'Q', { ".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#" } },
+    { 'S', { ".####", "#....", "#....", ".###.", "....#", "....#", "####." } },
+    { '0', { ".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###." } },
+    { '4', { "...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#." } },
+    { '7', { "#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..." } },
+    { ',', { ".....", ".....", ".....", ".....", ".##..", "..#..", ".#..." } },
+    { '\'', { ".##..", "..#..", ".#...", ".....", ".....", ".....", "....." } },
+    { '/', { ".....", "....#", "...#.", "..#..", ".#...", "#....", "....." } },
+    { ':', { ".....", ".##..", ".##..", ".....", ".##..", ".##..", "....." } },
+    { '?', { ".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.." } },
+};
+
+// True when the cells of glyph c, drawn with whole-pixel dot size d from (x, y), are lit exactly
+// as its rows written out above.
 ::testing::AssertionResult showsGlyph (const juce::Image& image, char c, int x, int y, int d)
 {
-    auto* glyph = findDotGlyph ((juce::juce_wchar) c);
-    if (glyph == nullptr)
-        return ::testing::AssertionFailure() << "no glyph for " << c;
+    const auto expected = expectedGlyphs.find (c);
+    if (expected == expectedGlyphs.end())
+        return ::testing::AssertionFailure() << "no expected rows for " << c;
 
     for (int r = 0; r < 7; ++r)
         for (int col = 0; col < 5; ++col)
             for (int py = 0; py < d; ++py)
                 for (int px = 0; px < d; ++px)
-                    if (lit (image, x + col * d + px, y + r * d + py) != (glyph->rows[(size_t) r][col] == '#'))
+                    if (lit (image, x + col * d + px, y + r * d + py) != (expected->second[(size_t) r][col] == '#'))
                         return ::testing::AssertionFailure() << c << " differs at cell " << col << "," << r;
 
     return ::testing::AssertionSuccess();
@@ -88,6 +109,12 @@ TEST (DotText, DrawsEachCharacterAsItsDotsAndAdvancesSixDots)
     // The spacing column between the characters stays dark.
     for (int y = 5; y < 19; ++y)
         EXPECT_FALSE (lit (image, 20, y)) << y;
+}
+
+TEST (DotText, GlyphsAreDrawnAsTheirDotRows)
+{
+    for (const auto& [c, rows] : expectedGlyphs)
+        EXPECT_TRUE (showsGlyph (render (juce::String::charToString ((juce::juce_wchar) c), 4, 3, 2), c, 4, 3, 2));
 }
 
 TEST (DotText, LowerCaseIsDrawnInCapitals)

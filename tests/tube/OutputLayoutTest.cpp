@@ -30,11 +30,13 @@ INSTANTIATE_TEST_SUITE_P (Cases, OutputLayoutSize,
                                              LayoutCase { "a hair off 1", 644, 483, 1.001f, 644, 483, 0 },
                                              LayoutCase { "panel at zoom 0.9", 644, 483, 0.9f, 582, 437, 1 },
                                              LayoutCase { "panel at zoom 0.85", 644, 483, 0.85f, 549, 413, 1 },
-                                             LayoutCase { "zoom 0.75 is resampled", 644, 483, 0.75f, 644, 483, 0 },
+                                             LayoutCase { "zoom 0.75", 644, 483, 0.75f, 485, 364, 1 },
+                                             LayoutCase { "zoom 0.6", 644, 483, 0.6f, 388, 292, 1 },
                                              LayoutCase { "zoom 1.25", 644, 483, 1.25f, 807, 606, 1 },
-                                             LayoutCase { "zoom 1.6 is above the budget", 644, 483, 1.6f, 644, 483, 0 },
-                                             LayoutCase { "pop-out blown up", 1024, 768, 1.5f, 1024, 768, 0 },
-                                             LayoutCase { "pop-out shrunk", 1024, 768, 0.5f, 1024, 768, 0 },
+                                             LayoutCase { "zoom 1.6", 644, 483, 1.6f, 1032, 775, 1 },
+                                             LayoutCase { "zoom 1.6 on a screen of twice the density", 644, 483, 3.2f, 2063, 1548, 1 },
+                                             LayoutCase { "pop-out blown up", 1024, 768, 1.5f, 1538, 1154, 1 },
+                                             LayoutCase { "pop-out shrunk", 1024, 768, 0.5f, 514, 386, 1 },
                                              LayoutCase { "no size", 0, 0, 0.9f, 0, 0, 0 },
                                              LayoutCase { "not a number", 644, 483, std::numeric_limits<float>::quiet_NaN(), 644, 483, 0 }),
                           [] (const auto& info)
@@ -42,6 +44,16 @@ INSTANTIATE_TEST_SUITE_P (Cases, OutputLayoutSize,
                               auto name = juce::String (info.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ");
                               return name.replaceCharacter (' ', '_').toStdString();
                           });
+
+TEST (OutputLayoutSize, StopsGrowingAtTheLargestAreaAndThePaintEnlargesTheRest)
+{
+    const auto layout = OutputLayout::forScale (1024, 768, 3.0f);
+    EXPECT_EQ (layout.margin, 1);
+    EXPECT_LE ((juce::int64) layout.width * layout.height, (juce::int64) OutputLayout::largestPhysicalArea);
+    EXPECT_GT ((juce::int64) layout.width * layout.height, (juce::int64) OutputLayout::largestPhysicalArea * 99 / 100);
+    EXPECT_NEAR (layout.pixelsPerUnitX / layout.pixelsPerUnitY, 1.0f, 0.005f);
+    EXPECT_FALSE (layout.landsOneToOne (3.0f));
+}
 
 TEST (OutputLayoutPlacement, PixelCentresSitOnTheTubeAndTheTransformUndoesTheLayout)
 {
@@ -125,14 +137,75 @@ TEST (TubeShownScaled, TheScreenKeepsItsShapeAndTheBezelComesFromTheBackdrop)
 
     // The middle of the output shows the middle of the picture; the middle row spans the
     // picture from its first to its last column, as it does at scale 1.
-    const int middle = maps.sourceIndex[at (291, 218)];
+    // Scaled, each output pixel blends four picture pixels: the index is the top-left one's.
+    const int middle = ScreenMaps::tapIndex (maps.sourceIndex[at (291, 218)]);
     EXPECT_NEAR (middle % 640, 320, 1);
     EXPECT_NEAR (middle / 640, 240, 1);
-    EXPECT_EQ (maps.sourceIndex[at (1, 218)] % 640, 0);
-    EXPECT_EQ (maps.sourceIndex[at (580, 218)] % 640, 639);
+    const int first = maps.sourceIndex[at (1, 218)];
+    EXPECT_EQ (ScreenMaps::tapIndex (first) % 640, 0);
+    EXPECT_LT (ScreenMaps::rightWeight (first), ScreenMaps::weightOne / 4); // mostly column 0
+    const int last = maps.sourceIndex[at (580, 218)];
+    EXPECT_EQ (ScreenMaps::tapIndex (last) % 640, 638);
+    EXPECT_GT (ScreenMaps::rightWeight (last), ScreenMaps::weightOne * 3 / 4); // mostly column 639
     EXPECT_EQ (maps.sourceIndex[at (0, 218)], ScreenMaps::glassOnly); // the margin beyond the edge
 
     // Scanlines alternate on the output's own rows.
     EXPECT_NEAR (maps.gain[at (291, 218)] / maps.gain[at (291, 217)], 0.8f, 0.01f);
+}
+TEST (TubeShownScaled, ScaledScreenMapsShowTheSamePictureWhereTheTubeIs)
+{
+    // The maps at scale 1, read at whole tube units, against the maps made for other scales read
+    // at each output pixel's centre on the tube: away from the screen's edges, where rounding may
+    // tip a pixel either way, both show the same part of the picture and the same bezel.
+    TubeFixture reference;
+    reference.t().setSize (644, 483);
+    const auto& one = TA::screenMaps (reference.t()).sourceIndex;
+    const auto unitAt = [&one] (int x, int y)
+    {
+        return juce::isPositiveAndBelow (x, 644) && juce::isPositiveAndBelow (y, 483) ? one[(size_t) (y * 644 + x)] : -99;
+    };
+
+    for (const float scale : { 0.9f, 1.25f, 1.5f })
+    {
+        TubeFixture f;
+        TA::displayScale (f.t()) = scale;
+        f.t().setSize (644, 483);
+        const auto& layout = TA::outputLayout (f.t());
+        ASSERT_FALSE (layout.isLogical()) << scale;
+        const auto& maps = TA::screenMaps (f.t());
+
+        int inside = 0, outside = 0;
+        for (int y = 0; y < layout.height; y += 3)
+            for (int x = 0; x < layout.width; x += 3)
+            {
+                const int ux = (int) std::floor (layout.unitX (x)), uy = (int) std::floor (layout.unitY (y));
+                bool allPicture = true, allBezel = true;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                    {
+                        const int t = unitAt (ux + dx, uy + dy);
+                        allPicture = allPicture && t >= 0;
+                        allBezel = allBezel && t == ScreenMaps::outsideScreen;
+                    }
+
+                const int shown = maps.sourceIndex[(size_t) (y * layout.width + x)];
+                if (allBezel)
+                {
+                    ++outside;
+                    ASSERT_EQ (shown, ScreenMaps::outsideScreen) << scale << ": " << x << "," << y;
+                }
+                else if (allPicture)
+                {
+                    ++inside;
+                    const int expected = unitAt (ux, uy);
+                    ASSERT_GE (shown, 0) << scale << ": " << x << "," << y;
+                    const int first = ScreenMaps::tapIndex (shown); // scaled: the first of four blended pixels
+                    ASSERT_NEAR (first % 640, expected % 640, 2) << scale << ": " << x << "," << y;
+                    ASSERT_NEAR (first / 640, expected / 640, 2) << scale << ": " << x << "," << y;
+                }
+            }
+        EXPECT_GT (inside, 1000) << scale;
+        EXPECT_GT (outside, 10) << scale;
+    }
 }
 } // namespace

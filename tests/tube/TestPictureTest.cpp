@@ -150,22 +150,72 @@ TEST (TestPicture, WaveInsetDrawsTheLiveInputAndIgnoresHold)
     EXPECT_NEAR (sine.getEnd(), 26 + 0.85 * 26, 3);
 }
 
-TEST (TestPicture, FigureInsetsStayInsideTheirArea)
+TEST (TestPicture, FigureInsetsShowTheirFigureAtTheirGainInsideTheirArea)
 {
-    for (float display : { 1.0f, 2.0f })
+    // A sine of its own amplitude in each channel; the figure's half extents across and up, in
+    // pixels of the 72 x 52 area (half height 26), follow from the gain u 0.85 / peak.
+    struct Case
+    {
+        float display, size, left, right;
+        float halfWidth, halfHeight;
+        int slope; // +1 rising to the right, -1 falling, 0 upright
+    };
+    const Case cases[] {
+        { 2.0f, 4.0f, 1.5f, 0.75f, 22.1f, 11.05f, 1 },  // Lab: left across, right up
+        { 2.0f, 2.0f, 1.5f, 0.75f, 11.05f, 5.5f, 1 },   // size 2 halves the gain
+        { 1.0f, 4.0f, 1.5f, 0.0f, 22.1f, 22.1f, -1 },   // X-Y: side across, mid up
+        { 1.0f, 4.0f, 1.5f, 1.5f, 0.0f, 22.1f, 0 },     // X-Y of a mono signal stands upright
+    };
+
+    for (const auto& c : cases)
     {
         TubeFixture f;
-        TubeFixture::set (f.processor.displayValue, display);
-        pushSine (f.processor, 1.5f, 4096);
+        TubeFixture::set (f.processor.displayValue, c.display);
+        TubeFixture::set (f.processor.sizeValue, c.size);
+        std::vector<float> left (4096), right (4096);
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            left[i] = c.left * std::sin ((float) i * 0.05f);
+            right[i] = c.right * std::sin ((float) i * 0.05f);
+        }
+        f.processor.capture.push (left.data(), right.data(), (int) left.size());
+
         auto image = blackImage (72, 100);
         {
             juce::Graphics g (image);
             TA::drawScopeInset (f.t(), g, juce::Rectangle<float> (0.0f, 24.0f, 72.0f, 52.0f), 2.0f);
         }
-        const auto rows = litRows (image, 0, 72);
-        EXPECT_FALSE (rows.isEmpty()) << display;
-        EXPECT_GE (rows.getStart(), 24) << display;
-        EXPECT_LE (rows.getEnd(), 76) << display;
+
+        // Where the figure's bright core lies (its glow is wider): its box, and its mean row at the
+        // far left and the far right.
+        const auto what = "display " + juce::String (c.display) + ", size " + juce::String (c.size) + ", "
+                        + juce::String (c.left) + " / " + juce::String (c.right);
+        int x0 = 72, x1 = -1, y0 = 100, y1 = -1;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 72; ++x)
+                if (image.getPixelAt (x, y).getRed() > 120)
+                    x0 = std::min (x0, x), x1 = std::max (x1, x), y0 = std::min (y0, y), y1 = std::max (y1, y);
+        ASSERT_GE (x1, 0) << what;
+        EXPECT_GE (y0, 24) << what;
+        EXPECT_LE (y1, 75) << what;
+        EXPECT_NEAR ((x0 + x1 + 1) / 2.0f, 36.0f, 1.5f) << what;
+        EXPECT_NEAR ((y0 + y1 + 1) / 2.0f, 50.0f, 1.5f) << what;
+        EXPECT_NEAR ((x1 + 1 - x0) / 2.0f, c.halfWidth, 2.0f) << what;
+        EXPECT_NEAR ((y1 + 1 - y0) / 2.0f, c.halfHeight, 2.0f) << what;
+
+        if (c.slope != 0)
+        {
+            const auto meanRow = [&image] (int x)
+            {
+                float sum = 0.0f, n = 0.0f;
+                for (int y = 0; y < 100; ++y)
+                    if (image.getPixelAt (x, y).getRed() > 120)
+                        sum += (float) y, n += 1.0f;
+                return sum / n;
+            };
+            const float rise = meanRow (x0) - meanRow (x1); // rows grow downwards
+            EXPECT_GT (rise * (float) c.slope, c.halfHeight) << what;
+        }
     }
 }
 
@@ -255,18 +305,48 @@ TEST (TestPicture, ChannelUThroughTheFrameLoop)
 {
     TubeFixture f (true, 6);
     f.tube->setSize (644, 483);
+    TA::random (f.t()).setSeed (3);
     pushSine (f.processor, 0.6f, 8192);
+
+    // Off the circle and the message box the picture is the card, dimmed by black at 0x38 -
+    // unless reception is poor. Points on a coarse grid, how many stray from the dimmed card.
+    const auto strayPoints = [] (Tube& tube)
+    {
+        const auto& card = TA::testCard (tube);
+        const auto& picture = TA::picture (tube);
+        int stray = 0, points = 0;
+        for (int y = 4; y < 440; y += 12)
+            for (int x = 4; x < 640; x += 12)
+            {
+                if (juce::Point<float> ((float) x, (float) y).getDistanceFrom ({ 320.0f, 232.0f }) < 215.0f)
+                    continue;
+                ++points;
+                const auto c = card.getPixelAt (x, y), p = picture.getPixelAt (x, y);
+                const auto dimmed = [] (int v) { return v * (255 - 0x38) / 255; };
+                stray += (std::abs (p.getRed() - dimmed (c.getRed())) > 2 || std::abs (p.getGreen() - dimmed (c.getGreen())) > 2
+                          || std::abs (p.getBlue() - dimmed (c.getBlue())) > 2) ? 1 : 0;
+            }
+        return (float) stray / (float) points;
+    };
 
     // Through the interference of the first seconds into the clean spell of the first cycle.
     auto& tube = f.t();
-    for (const double seconds : { 2.0, 4.4 })
+    struct Moment { double seconds; float leastStray, mostStray; };
+    for (const auto& m : { Moment { 2.0, 0.3f, 1.0f }, Moment { 4.4, 0.0f, 0.0f } })
     {
-        while (TA::pictureTime (tube) < seconds)
+        while (TA::pictureTime (tube) < m.seconds)
             f.tick (1.0 / 60.0);
         ASSERT_TRUE (TA::pictureMode (tube));
-        const auto name = "channel-u-" + juce::String (seconds, 1);
+        const auto name = "channel-u-" + juce::String (m.seconds, 1);
         testsupport::writePng (TA::picture (tube), name + "-picture.png");
         testsupport::writePng (TA::output (tube), name + "-output.png");
+
+        const auto stray = strayPoints (tube);
+        EXPECT_GE (stray, m.leastStray) << m.seconds;
+        EXPECT_LE (stray, m.mostStray) << m.seconds;
+
+        // The screen shows it: the colour bars' green at the top of the circle reach the output.
+        const auto bar = TA::output (tube).getPixelAt (298, 60);
+        EXPECT_GT (bar.getGreen(), 2 * bar.getRed()) << m.seconds;
     }
-    EXPECT_TRUE (TA::testCard (tube).isValid());
 }

@@ -87,12 +87,3 @@ TEST (TraceWindow, PhosphorDecayFollowsBrightAndFrameTime)
 
     EXPECT_NEAR (phosphorDecayOpacity (7, 1.0 / 60.0, false), 0.068f, 0.001f);
 }
-
-TEST (TraceWindow, SizeGainDoublesEveryTwoSteps)
-{
-    struct Case { int step; float gain; };
-    const Case cases[] { { 0, 0.25f }, { 4, 1.0f }, { 5, std::sqrt (2.0f) }, { 6, 2.0f }, { 8, 4.0f } };
-
-    for (auto& c : cases)
-        EXPECT_FLOAT_EQ (sizeGain (c.step), c.gain) << c.step;
-}

@@ -1,6 +1,8 @@
 #include "TubeFixture.h"
+#include "support/TestSupport.h"
 
 #include "tube/FramePlan.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +90,11 @@ INSTANTIATE_TEST_SUITE_P (Levels, PowerCollapse,
 
 //==================================================================================================
 
-TEST (TubeRenderFrame, DrawsNothingWithoutAnOutputImage)
+TEST (TubeRenderFrame, ATubeWithoutASizeDrawsNothing)
 {
     TubeFixture f;
     TA::random (f.t()).setSeed (7);
     f.ticks (3);
-    EXPECT_FALSE (TA::output (f.t()).isValid());
     EXPECT_EQ (TA::graticuleChannel (f.t()), -1);
     EXPECT_EQ (TA::random (f.t()).nextInt(), juce::Random (7).nextInt());
 }
@@ -120,9 +121,17 @@ TEST (TubeRenderFrame, LitSetDrawsTheBlackLevelAndTheLitBezel)
     f.tick();
 
     EXPECT_EQ (TA::output (f.t()).getPixelAt (0, 0), juce::Colour (0xff0a0a09));
-    const auto middle = TA::output (f.t()).getPixelAt (160, 120);
-    EXPECT_GE (middle.getGreen(), 4);
     EXPECT_EQ (TA::graticuleChannel (f.t()), TA::channel (f.t()));
+
+    // Between the grid lines the black level shows: a little red and blue, more green; the
+    // graticule's cross in the middle is lit green.
+    const auto dark = TA::output (f.t()).getPixelAt (144, 105);
+    EXPECT_GE (dark.getRed(), 2);
+    EXPECT_GE (dark.getGreen(), dark.getRed() + 8);
+    EXPECT_LT (dark.getGreen(), 30);
+    const auto middle = TA::output (f.t()).getPixelAt (160, 120);
+    EXPECT_GT (middle.getGreen(), 150);
+    EXPECT_GT (middle.getGreen(), 2 * middle.getRed());
 }
 
 TEST (TubeRandomness, ASteadyTraceFrameDrawsOnlyTheFlicker)
@@ -191,6 +200,149 @@ TEST (TubeRenderFrame, NoiseWindowShowsSnowInsteadOfTheTrace)
         distinct += p != picture.getPixelAt (101, y - 8) ? 1 : 0;
     }
     EXPECT_GT (distinct, 10);
+}
+
+TEST (TubeStillFrames, AStillPictureIsNeitherMappedNorPaintedAgainUntilItChanges)
+{
+    // Silence after the power-on ramp and the caption: a flat trace whose phosphor has settled.
+    TubeFixture f;
+    f.t().setSize (644, 483);
+    f.ticks (200);
+    const auto settled = TA::output (f.t()).createCopy();
+    EXPECT_FALSE (TA::renderFrame (f.t()));
+    EXPECT_TRUE (testsupport::samePixels (TA::output (f.t()), settled));
+
+    // A readout changes the picture; a brighter setting changes what the pass makes of it.
+    f.t().showReadout ("Size 1");
+    EXPECT_TRUE (TA::renderFrame (f.t()));
+    f.ticks (120); // the readout runs out and the picture settles again
+    EXPECT_FALSE (TA::renderFrame (f.t()));
+    TubeFixture::set (f.processor.brightValue, 7.0f);
+    EXPECT_TRUE (TA::renderFrame (f.t()));
+    f.ticks (120); // brighter, the phosphor settles anew
+
+    // A new size makes a new output, drawn in full at the next frame.
+    EXPECT_FALSE (TA::renderFrame (f.t()));
+    f.t().setSize (400, 300);
+    EXPECT_TRUE (TA::renderFrame (f.t()));
+    EXPECT_FALSE (TA::renderFrame (f.t()));
+}
+
+TEST (TubeStillFrames, ASwitchedOffSetDrawsItsDarkScreenOnce)
+{
+    TubeFixture f;
+    f.t().setSize (644, 483);
+    f.ticks (60);
+    TubeFixture::set (f.processor.powerValue, 0.0f);
+    f.ticks (40); // past the 0.55 s cool-down
+    ASSERT_FALSE (TA::on (f.t()));
+    EXPECT_FALSE (TA::renderFrame (f.t()));
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (322, 241), juce::Colour (0xff000000));
+
+    // Switched on again, the warm-up lights the screen.
+    const auto dark = TA::output (f.t()).createCopy();
+    TubeFixture::set (f.processor.powerValue, 1.0f);
+    f.ticks (30);
+    EXPECT_FALSE (testsupport::samePixels (TA::output (f.t()), dark));
+}
+
+/** A set of channel 1 (or channel U) warmed up on silence, past its captions, a frame drawn. */
+struct SteadySet : TubeFixture
+{
+    explicit SteadySet (int dial = 0) : TubeFixture (true, dial)
+    {
+        tube->setSize (320, 240);
+        ticks (60, 0.05);
+        TA::random (t()).setSeed (5);
+    }
+};
+
+/** Pixels of the caption corner lit brighter than the threshold in green. */
+std::vector<juce::Point<int>> captionDots (const juce::Image& picture, int threshold)
+{
+    std::vector<juce::Point<int>> dots;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 400; x < 640; ++x)
+            if (picture.getPixelAt (x, y).getGreen() > threshold)
+                dots.push_back ({ x, y });
+    return dots;
+}
+
+TEST (TubeRenderFrame, CaptionsAreDrawnAfterTheRollAndTheTear)
+{
+    SteadySet steady;
+    TA::captionTime (steady.t()) = 1.0;
+    TA::renderFrame (steady.t());
+    const auto dots = captionDots (TA::picture (steady.t()), 150);
+    ASSERT_GT (dots.size(), 30u);
+
+    // The dots keep their light; only their faint glow shows a little of what lies under it.
+
+    for (const double s : { 0.03, 0.4 }) // rolled by 72 rows; torn at amount 0.62
+    {
+        SteadySet switching;
+        TA::captionTime (switching.t()) = 1.0;
+        TA::switchTime (switching.t()) = s;
+        TA::renderFrame (switching.t());
+        for (const auto p : dots)
+            ASSERT_NEAR (TA::picture (switching.t()).getPixelAt (p.x, p.y).getGreen(),
+                         TA::picture (steady.t()).getPixelAt (p.x, p.y).getGreen(), 24) << "s = " << s << " at " << p.toString();
+    }
+}
+
+TEST (TubeRenderFrame, ChannelUIsDimmedAfterItsCaptions)
+{
+    SteadySet f (6);
+    TA::pictureTime (f.t()) = 4.6; // a clean spell: no reception faults
+    TA::captionTime (f.t()) = 1.0;
+    TA::renderFrame (f.t());
+    const auto& picture = TA::picture (f.t());
+
+    // The green bar over the head is drawn at full green, then dimmed by black at 0x38.
+    const auto bar = picture.getPixelAt (300, 60);
+    EXPECT_NEAR (bar.getGreen(), 255 * (255 - 0x38) / 255, 1);
+    EXPECT_EQ (bar.getRed(), 0);
+
+    // The caption, cool white, is dimmed with the rest.
+    int brightest = 0;
+    for (const auto p : captionDots (picture, 0))
+        brightest = std::max (brightest, (int) picture.getPixelAt (p.x, p.y).getBlue());
+    EXPECT_GT (brightest, 150);
+    EXPECT_LE (brightest, 255 - 0x38 + 1);
+}
+
+TEST (TubeRenderFrame, TheFrameCollapsesByThePowerLevel)
+{
+    SteadySet f;
+    TA::powerDirection (f.t()) = -1;
+    TA::powerLevel (f.t()) = 0.425f; // a line of half width, its glow 165 by 5.7 pixels
+    TA::renderFrame (f.t());
+    const auto& picture = TA::picture (f.t());
+
+    for (int y = 0; y < 480; y += 4)
+        if (std::abs (y - 240) > 8)
+            for (int x = 0; x < 640; x += 4)
+                ASSERT_EQ (picture.getPixelAt (x, y).getARGB(), 0xff000000u) << x << "," << y;
+    EXPECT_GT (picture.getPixelAt (320, 240).getGreen(), 100);
+    EXPECT_GT (picture.getPixelAt (320 + 150, 240).getGreen(), 0);
+    EXPECT_EQ (picture.getPixelAt (320 + 170, 240).getARGB(), 0xff000000u);
+    EXPECT_EQ (picture.getPixelAt (320 - 170, 240).getARGB(), 0xff000000u);
+}
+
+TEST (TubeRenderFrame, AWarmingSetIsShownAtItsBrightness)
+{
+    SteadySet f;
+    TA::powerDirection (f.t()) = 1;
+    TA::powerLevel (f.t()) = 0.5f; // full height already, brightness 1.3 x 0.5
+    TA::renderFrame (f.t());
+    const auto shown = TA::output (f.t()).createCopy();
+
+    // The flicker is the frame's only random draw.
+    const float flicker = 0.97f + 0.03f * juce::Random (5).nextFloat();
+    TA::drawToScreen (f.t(), flicker * 0.65f);
+    EXPECT_TRUE (testsupport::samePixels (shown, TA::output (f.t())));
+    TA::drawToScreen (f.t(), flicker);
+    EXPECT_FALSE (testsupport::samePixels (shown, TA::output (f.t())));
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 namespace
 {
 /** A picture where every pixel's colour says where it came from: blue = x & 255,
@@ -256,11 +259,65 @@ TEST (TubeEffects, CollapseToADotLeavesOnlyTheCentre)
     EXPECT_GT (lit, 0);
 }
 
-TEST (TubeEffects, StreaksAreWhiteAndFewerThanEight)
+/** How a float rectangle covers the pixel (x, y): 0 not at all, 1 wholly, -1 in part. */
+int coverage (juce::Rectangle<float> r, int x, int y)
+{
+    const auto pixel = juce::Rectangle<float> ((float) x, (float) y, 1.0f, 1.0f);
+    if (! r.intersects (pixel))
+        return 0;
+    return r.contains (pixel) ? 1 : -1;
+}
+
+/** A white or black rectangle filled at an opacity, as the test expects it drawn. */
+struct Fill
+{
+    juce::Rectangle<float> area;
+    float opacity;
+    float level; // 255 for white, 0 for black
+};
+
+/** Every pixel of the sampled grid whose expected value is certain (no fill covers it in part)
+    equals base blended with the fills in their order, within rounding. */
+void expectFills (const juce::Image& picture, const std::vector<Fill>& fills,
+                  const std::function<juce::Colour (int, int)>& base, const juce::String& what)
+{
+    int checked = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 1; x < 640; x += 7)
+        {
+            const auto c = base (x, y);
+            float r = c.getRed(), g = c.getGreen(), b = c.getBlue();
+            bool certain = true;
+            for (const auto& fill : fills)
+            {
+                const auto k = coverage (fill.area, x, y);
+                certain = certain && k >= 0;
+                if (k == 1)
+                {
+                    r += (fill.level - r) * fill.opacity;
+                    g += (fill.level - g) * fill.opacity;
+                    b += (fill.level - b) * fill.opacity;
+                }
+            }
+            if (! certain)
+                continue;
+            ++checked;
+            const auto seen = at (picture, x, y);
+            ASSERT_NEAR (seen.getRed(), r, 2.0f) << what << " at " << x << "," << y;
+            ASSERT_NEAR (seen.getGreen(), g, 2.0f) << what << " at " << x << "," << y;
+            ASSERT_NEAR (seen.getBlue(), b, 2.0f) << what << " at " << x << "," << y;
+        }
+    EXPECT_GT (checked, 30000) << what;
+}
+
+TEST (TubeEffects, StreaksAreThreeToSevenWhiteBarsDrawnInTheirOrder)
 {
     EffectsFixture f;
-    for (juce::int64 seed = 1; seed <= 20; ++seed)
+    std::set<size_t> counts;
+    juce::Random seeds (42); // neighbouring seeds start alike: spread them
+    for (int run = 0; run < 40; ++run)
     {
+        const auto seed = seeds.nextInt64();
         f.picture().clear ({ 0, 0, 640, 480 }, juce::Colour (0xff000000));
         TA::random (f.t()).setSeed (seed);
         {
@@ -268,24 +325,65 @@ TEST (TubeEffects, StreaksAreWhiteAndFewerThanEight)
             TA::drawNoiseStreaks (f.t(), g);
         }
 
-        int bands = 0;
-        bool previousLit = false;
-        for (int y = 0; y < 480; ++y)
+        // The same draws, read the way the streaks are made: a count, then six per streak.
+        juce::Random random (seed);
+        std::vector<Fill> streaks ((size_t) (3 + random.nextInt (5)));
+        for (auto& streak : streaks)
         {
-            bool lit = false;
-            for (int x = 0; x < 640; x += 8)
-            {
-                const auto p = at (f.picture(), x, y);
-                ASSERT_EQ (p.getRed(), p.getGreen());
-                ASSERT_EQ (p.getGreen(), p.getBlue());
-                lit = lit || p.getRed() > 0;
-            }
-            bands += (lit && ! previousLit) ? 1 : 0;
-            previousLit = lit;
+            float d[6];
+            for (auto& v : d)
+                v = random.nextFloat();
+            const float height = d[1] < 0.3f ? 6.0f + 18.0f * d[2] : 1.0f + 3.0f * d[2];
+            streak = { { 640.0f * 0.4f * d[5] - 128.0f, 480.0f * d[0], (0.6f + 0.8f * d[4]) * 640.0f, height },
+                       0.35f + 0.6f * d[3], 255.0f };
         }
-        EXPECT_GE (bands, 1);
-        EXPECT_LE (bands, 7);
+        counts.insert (streaks.size());
+        expectFills (f.picture(), streaks, [] (int, int) { return juce::Colour (0xff000000); }, "seed " + juce::String (seed));
     }
+    EXPECT_EQ (*counts.begin(), 3u);
+    EXPECT_EQ (*counts.rbegin(), 7u);
 }
 
+TEST (TubeEffects, TearingShiftsBandsAndDrawsDropoutLinesThenDarkBars)
+{
+    for (const float amount : { 0.0f, 0.5f, 1.0f })
+        for (juce::int64 seed = 1; seed <= 6; ++seed)
+        {
+            EffectsFixture f;
+            TA::random (f.t()).setSeed (seed);
+            TA::tearPicture (f.t(), amount);
+
+            // The same draws, read the way the tear is made: per band a height, a shift and a
+            // chance of a dropout line; then int (amount x 6) dark bars.
+            juce::Random random (seed);
+            std::vector<std::pair<juce::Range<int>, int>> bands;
+            std::vector<Fill> fills;
+            for (int row = 0; row < 480;)
+            {
+                const int height = 6 + random.nextInt (40);
+                const int shift = (int) ((2.0f * random.nextFloat() - 1.0f) * amount * 640.0f * 0.35f);
+                bands.push_back ({ { row, row + height }, shift });
+                if (random.nextFloat() < 0.05f + 0.35f * amount)
+                {
+                    const float opacity = 0.25f + 0.5f * amount;
+                    fills.push_back ({ { 0.0f, (float) row, 640.0f, 1.0f + 2.0f * random.nextFloat() }, opacity, 255.0f });
+                }
+                row += height;
+            }
+            for (int i = 0; i < (int) (amount * 6.0f); ++i)
+            {
+                const float a = random.nextFloat(), b = random.nextFloat();
+                fills.push_back ({ { 0.0f, 480.0f * b, 640.0f, 2.0f + 6.0f * a }, 153.0f / 255.0f, 0.0f });
+            }
+
+            const auto shifted = [&bands] (int x, int y)
+            {
+                for (const auto& [rows, shift] : bands)
+                    if (rows.contains (y))
+                        return juce::isPositiveAndBelow (x - shift, 640) ? codedColour (x - shift, y) : juce::Colour (0xff000000);
+                return juce::Colour (0xff000000);
+            };
+            expectFills (f.picture(), fills, shifted, "amount " + juce::String (amount) + ", seed " + juce::String (seed));
+        }
+}
 } // namespace

@@ -39,17 +39,27 @@ INSTANTIATE_TEST_SUITE_P (Cases, TubeConstruction,
                                              ConstructionCase { true, 3, true, 1, 3, false, 2.2 },
                                              ConstructionCase { false, 2, false, 0, 2, false, 0.0 }));
 
-TEST (TubeFrameLoop, ImagesAndBuffersHaveTheFixedFrameSizes)
+TEST (TubeFrameLoop, ATubeShowsBlackUntilItHasASizeThenTheScreen)
 {
     TubeFixture f;
-    EXPECT_EQ (TA::picture (f.t()).getBounds(), juce::Rectangle<int> (640, 480));
-    EXPECT_EQ (TA::phosphor (f.t()).getPixelAt (10, 10), juce::Colour (0xff000000));
-    EXPECT_EQ (TA::noiseImage (f.t()).getBounds(), juce::Rectangle<int> (160, 120));
-    EXPECT_EQ (TA::bloom (f.t()).size(), 57600u);
-    EXPECT_EQ (TA::workRight (f.t()).size(), 262144u);
-    EXPECT_EQ (TA::snapshotSize (f.t()), 0u); // taken when HOLD is first switched on
-    EXPECT_FALSE (TA::scratch (f.t()).isValid()); // made by the first effect that needs it
-    EXPECT_FALSE (TA::output (f.t()).isValid());
+    f.ticks (3);
+
+    // Painted before it has a size (and so a screen to draw), the tube is plain black.
+    juce::Image before (juce::Image::ARGB, 160, 120, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (before);
+        f.t().paint (g);
+    }
+    for (int y = 0; y < 120; y += 7)
+        for (int x = 0; x < 160; x += 7)
+            ASSERT_EQ (before.getPixelAt (x, y).getARGB(), 0xff000000u) << x << "," << y;
+
+    // Given a size, its frames show the screen: lit in the middle, the plain bezel at the corner.
+    f.t().setSize (160, 120);
+    f.ticks (60);
+    const auto after = f.t().createComponentSnapshot (f.t().getLocalBounds(), true, 1.0f);
+    EXPECT_GT (after.getPixelAt (80, 60).getGreen(), 20);
+    EXPECT_EQ (after.getPixelAt (0, 0).getARGB(), 0xff0a0a09u);
 }
 
 TEST (TubeFrameLoop, FrameTimeIsClampedAndNeverNegative)
@@ -82,6 +92,31 @@ TEST (TubeFrameLoop, HiddenTubeOnlyRefreshesItsCounter)
     EXPECT_GT (TA::lastTickMs (f.t()), 0.0);
     EXPECT_EQ (TA::time (f.t()), 0.0);
     EXPECT_EQ (TA::powerLevel (f.t()), 0.0f);
+}
+
+TEST (TubeFrameLoop, AShowingTubeTicksOnTheClockAndWeighsItsFrame)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    TubeFixture f;
+    f.t().setSize (320, 240);
+    f.t().addToDesktop (0);
+    f.t().setVisible (true);
+    ASSERT_TRUE (f.t().isShowing());
+
+    const double before = juce::Time::getMillisecondCounterHiRes();
+    TA::lastTickMs (f.t()) = before - 30.0;
+    f.t().timerCallback();
+
+    // The frame's time is the clock's, clamped to 0.05 s; the tick drew a frame and weighed it.
+    EXPECT_GE (TA::time (f.t()), 0.03 - 1e-9);
+    EXPECT_LE (TA::time (f.t()), 0.05);
+    EXPECT_GE (TA::lastTickMs (f.t()), before);
+    EXPECT_GT (TA::powerLevel (f.t()), 0.0f);
+    EXPECT_EQ (TA::graticuleChannel (f.t()), 0);
+    EXPECT_EQ (TA::output (f.t()).getPixelAt (0, 0).getARGB(), 0xff0a0a09u);
+    EXPECT_GT (TA::tickCostMs (f.t()), 0.0);
 }
 
 TEST (TubePower, WarmUpTakesNineTenthsOfASecond)
@@ -295,13 +330,11 @@ TEST (TubeHold, LatchingCopiesTheWholeRingOnceAndEveryChangeInvalidatesTheTempla
     f.processor.capture.push (left.data(), right.data(), 1000);
 
     f.tick();
-    EXPECT_EQ (TA::snapshotSize (f.t()), 0u);
     TA::templateValid (f.t()) = true;
     TubeFixture::set (f.processor.holdValue, 1.0f);
     f.tick();
     EXPECT_TRUE (TA::held (f.t()));
     EXPECT_FALSE (TA::templateValid (f.t()));
-    EXPECT_EQ (TA::snapshotSize (f.t()), 2u * 262144u); // sized by the latch itself
     EXPECT_FLOAT_EQ (TA::heldLeft (f.t())[262143], 0.999f);
     EXPECT_FLOAT_EQ (TA::heldRight (f.t())[262143 - 999], 0.0f);
     EXPECT_FLOAT_EQ (TA::heldRight (f.t())[262142], -0.998f);

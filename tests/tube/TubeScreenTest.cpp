@@ -90,7 +90,12 @@ TEST (TubeScreenMaps, ZeroSizeKeepsThePreviousOutputAndMaps)
 
     f.t().setSize (panelWidth, 0);
     EXPECT_TRUE (TA::output (f.t()) == before);
-    EXPECT_EQ (TA::screenMaps (f.t()).sourceIndex.size(), (size_t) (panelWidth * panelHeight));
+
+    // Frames still land in it, mapped as before: bezel at the corner, lit screen in the middle.
+    f.ticks (30);
+    EXPECT_TRUE (TA::output (f.t()) == before);
+    EXPECT_EQ (before.getPixelAt (0, 0).getARGB(), 0xff0a0a09u);
+    EXPECT_GT (before.getPixelAt (panelWidth / 2, panelHeight / 2).getGreen(), 20);
 }
 
 TEST (TubeScreenMaps, OnlyABackdropOfTheSameSizeGivesBezelPixels)
@@ -98,16 +103,24 @@ TEST (TubeScreenMaps, OnlyABackdropOfTheSameSizeGivesBezelPixels)
     TubeFixture f;
     f.t().setSize (panelWidth, panelHeight);
 
+    // What the corner shows after a frame: the plain bezel, or the backdrop when it fits.
+    const auto corner = [&f]
+    {
+        f.tick();
+        return TA::output (f.t()).getPixelAt (0, 0).getARGB();
+    };
+
     juce::Image wrongSize (juce::Image::ARGB, 100, 100, true);
+    wrongSize.clear (wrongSize.getBounds(), juce::Colour (0xff336699));
     f.t().setBackdrop (wrongSize);
-    EXPECT_TRUE (TA::bezelPixels (f.t()).empty());
+    EXPECT_EQ (corner(), 0xff0a0a09u);
 
     juce::Image backdrop (juce::Image::ARGB, panelWidth, panelHeight, true);
     backdrop.clear (backdrop.getBounds(), juce::Colour (0xff336699));
     f.t().setBackdrop (backdrop);
-    ASSERT_EQ (TA::bezelPixels (f.t()).size(), (size_t) (panelWidth * panelHeight));
-    EXPECT_EQ (TA::bezelPixels (f.t())[0], 0xff336699u);
-    EXPECT_EQ (TA::bezelPixels (f.t())[(size_t) (241 * panelWidth + 322)], 0xff0a0a09u);
+    EXPECT_EQ (corner(), 0xff336699u);
+    // Under the glass the screen shows, not the backdrop.
+    EXPECT_NE (TA::output (f.t()).getPixelAt (322, 241).getARGB(), 0xff336699u);
 }
 
 //==================================================================================================
@@ -363,12 +376,31 @@ juce::uint32 referencePixel (Tube& tube, int x, int y, float brightness, float b
         return 0xff000000u | grey << 16 | grey << 8 | grey;
     }
 
-    const int row = t / 640, col = t % 640;
     const auto& picture = TA::picture (tube);
     const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
-    const float red = data.getPixelPointer (std::min (col + shift, 639), row)[2];
-    const float green = data.getPixelPointer (col, row)[1];
-    const float blue = data.getPixelPointer (std::max (col - shift, 0), row)[0];
+    const auto byteAt = [&] (int col, int row, int channel)
+    {
+        const int aside = channel == 2 ? std::min (col + shift, 639) : (channel == 0 ? std::max (col - shift, 0) : col);
+        return (float) data.getPixelPointer (aside, row)[channel];
+    };
+
+    // At the tube's own size one picture pixel; at another size four, blended across and down.
+    const bool areaSampled = ! TA::outputLayout (tube).isLogical();
+    const int first = areaSampled ? ScreenMaps::tapIndex (t) : t;
+    const int row = first / 640, col = first % 640;
+    const int across = areaSampled ? ScreenMaps::rightWeight (t) : 0;
+    const int down = areaSampled ? ScreenMaps::lowerWeight (t) : 0;
+    const auto light = [&] (int channel)
+    {
+        if (! areaSampled)
+            return byteAt (col, row, channel);
+        // Blended in fixed point: each row across in 32nds, kept to 8ths, then down in 32nds.
+        const auto rowLight = [&] (int r) { return ((int) byteAt (col, r, channel) * (32 - across) + (int) byteAt (col + 1, r, channel) * across) >> 2; };
+        return (float) (rowLight (row) * (32 - down) + rowLight (row + 1) * down) / 256.0f;
+    };
+    const float red = light (2);
+    const float green = light (1);
+    const float blue = light (0);
     const float* cell = TA::bloom (tube).data() + maps.bloomIndex[i] * 3;
     const float k = brightness * maps.gain[i];
     const float maskRed = x % 3 == 0 ? 1.04f : 0.98f;

@@ -4,99 +4,14 @@
 //
 // Each shot builds a fresh processor and editor, sets the parameters, feeds the processor a
 // stereo test signal while the screen runs for two seconds of its own frames, and snapshots the
-// editor. Shots named "vector-*" use the panel without its pictures (the vector fallback).
-// The zoom is set directly; the user's settings file is left alone.
+// editor (see tools/scenes/EditorShot.h). Shots named "vector-*" use the panel without its
+// pictures (the vector fallback).
 
-#include "kit/ScaledEditor.h"
-#include "kit/SettingsStore.h"
-#include "panel/MarvistrelContent.h"
-#include "panel/PanelPictures.h"
-#include "processor/MarvistrelProcessor.h"
-#include "tube/TubeTestAccess.h"
+#include "scenes/EditorShot.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
-
-namespace
-{
-struct Shot
-{
-    const char* name;
-    bool pictures;
-    float zoom;
-    std::vector<std::pair<const char*, float>> parameters;
-    bool about = false;
-    const char* knobTurn = nullptr; // a knob the user turns just before the snapshot
-};
-
-void feed (MarvistrelProcessor& processor, double& phase, int samples)
-{
-    // A rich tone on the left, a fifth above on the right: a busy wave and a lively figure.
-    juce::AudioBuffer<float> buffer (2, samples);
-    for (int i = 0; i < samples; ++i)
-    {
-        const auto t = phase + i / 48000.0;
-        const auto a = juce::MathConstants<double>::twoPi * 220.0 * t;
-        buffer.setSample (0, i, (float) (0.55 * std::sin (a) + 0.18 * std::sin (3 * a + 0.4) + 0.08 * std::sin (5 * a)));
-        buffer.setSample (1, i, (float) (0.5 * std::sin (1.5 * a + 0.9) + 0.12 * std::sin (4.5 * a)));
-    }
-    phase += samples / 48000.0;
-    juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
-}
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    return out.openedOk() && png.writeImageToStream (image, out);
-}
-
-bool take (const Shot& shot, const juce::File& folder)
-{
-    static const auto none = PanelPictures::load ([] (const char*, int&) -> const char* { return nullptr; });
-
-    MarvistrelProcessor processor;
-    processor.prepareToPlay (48000.0, 800);
-    for (const auto& [id, value] : shot.parameters)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
-
-    MarvistrelContent panel (processor, shot.pictures ? getPanelPictures() : none);
-    kelvo::ScaledEditor editor (processor, panel, "MarvistrelEditorShots");
-    editor.setSize (juce::roundToInt (760.0f * shot.zoom), juce::roundToInt (680.0f * shot.zoom));
-    if (shot.about)
-        panel.showAbout();
-
-    // The screen's own frame loop, on a clock of our own: 60 frames a second for two seconds.
-    auto& tube = panel.tube;
-    auto now = TubeTestAccess::lastTickMs (tube);
-    double phase = 0.0;
-    for (int frame = 0; frame < 120; ++frame)
-    {
-        feed (processor, phase, 800);
-        now += 1000.0 / 60.0;
-        TubeTestAccess::tick (tube, now);
-        if (frame == 0)
-            editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f); // as a screen paints: the tube learns its scale
-        if (shot.knobTurn != nullptr && frame == 100)
-        {
-            auto& knob = juce::String (shot.knobTurn) == "size" ? panel.sizeKnob : panel.brightKnob;
-            knob.setIndex (knob.getIndex() + 2, true);
-        }
-    }
-
-    const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-    const auto file = folder.getChildFile (juce::String (shot.name) + ".png");
-    const auto ok = writePng (image, file);
-    std::cout << (ok ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
-    return ok;
-}
-} // namespace
 
 int main (int argc, char** argv)
 {
@@ -104,32 +19,15 @@ int main (int argc, char** argv)
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "editor-shots");
     folder.createDirectory();
 
-    // Zoom changes would be stored; keep them in a throw-away file.
-    const auto settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("marvistrel-shots", {});
     bool ok = true;
+    for (const auto& shot : editorShots())
     {
-        kelvo::settings::ScopedFileOverride settings (settingsFolder.getChildFile ("Window.settings"));
-
-        const Shot shots[] = {
-            { "pictures-zoom-0.9-channel-1-wave", true, 0.9f, {} },
-            { "pictures-zoom-0.6", true, 0.6f, {} },
-            { "pictures-zoom-1.6", true, 1.6f, {} },
-            { "vector-zoom-0.9-channel-1-wave", false, 0.9f, {} },
-            { "vector-zoom-0.6", false, 0.6f, {} },
-            { "vector-zoom-1.6", false, 1.6f, {} },
-            { "pictures-x-y-channel-2", true, 1.0f, { { "display", 1.0f }, { "channel", 1.0f } } },
-            { "pictures-lab-channel-4", true, 1.0f, { { "display", 2.0f }, { "channel", 3.0f } } },
-            { "pictures-rainbow-channel-6", true, 1.0f, { { "channel", 5.0f }, { "sweep", 4.0f } } },
-            { "pictures-channel-u", true, 1.0f, { { "channel", 6.0f } } },
-            { "pictures-hold", true, 1.0f, { { "hold", 1.0f }, { "channel", 2.0f } } },
-            { "pictures-power-off", true, 1.0f, { { "power", 0.0f } } },
-            { "pictures-about", true, 1.0f, {}, true },
-            { "pictures-size-readout", true, 1.0f, {}, false, "size" },
-            { "vector-x-y-rainbow", false, 1.0f, { { "display", 1.0f }, { "channel", 5.0f } } },
-        };
-        for (const auto& shot : shots)
-            ok = take (shot, folder) && ok;
+        const auto file = folder.getChildFile (juce::String (shot.name) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        const bool written = out.openedOk() && juce::PNGImageFormat().writeImageToStream (shot.render(), out);
+        std::cout << (written ? "wrote " : "could not write ") << file.getFullPathName() << std::endl;
+        ok = ok && written;
     }
-    settingsFolder.deleteRecursively();
     return ok ? 0 : 1;
 }

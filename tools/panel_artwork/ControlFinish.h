@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panel/PanelControl.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 /** The finish that the panel artwork adds around a control's own vector drawing: what goes under
@@ -7,14 +9,7 @@
     in the control's logical space, width x height units. */
 namespace controlfinish
 {
-enum class Kind
-{
-    lever,
-    leverWithLamp,
-    knob,
-    dial,
-    slide
-};
+using Kind = PanelControl::Kind;
 
 void under (juce::Graphics& g, Kind kind, float width, float height, int state, int states);
 void over (juce::Graphics& g, Kind kind, float width, float height, int state, int states);

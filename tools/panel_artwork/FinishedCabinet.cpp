@@ -2,6 +2,7 @@
 
 #include "Materials.h"
 #include "panel/MarvistrelContent.h"
+#include "panel/PanelControl.h"
 
 #include "kit/FamilyFonts.h"
 
@@ -234,26 +235,24 @@ void drawFinishedCabinet (juce::Graphics& g, float scale, const juce::Image& wor
         g.setGradientFill ({ juce::Colour (0xfff0a040), 0, lip.getY(), juce::Colour (0xffa85e10), 0, lip.getBottom(), false });
         g.fillRect (lip);
     }
-    for (auto d : { 124, 408, 493, 586 })
+    for (const auto& control : panelControls)
     {
+        if (control.dividerX == 0)
+            continue;
+        const auto d = (float) control.dividerX;
         g.setColour (juce::Colour (0xe6000000));
-        g.fillRect (T.getX() + (float) d, T.getY() + 10, 1.0f, T.getHeight() - 20);
+        g.fillRect (T.getX() + d, T.getY() + 10, 1.0f, T.getHeight() - 20);
         g.setColour (juce::Colour (0x1cffffff));
-        g.fillRect (T.getX() + (float) d + 1, T.getY() + 10, 1.0f, T.getHeight() - 20);
+        g.fillRect (T.getX() + d + 1, T.getY() + 10, 1.0f, T.getHeight() - 20);
     }
 
     // Screen-printed captions: a faint shadow under the ink.
     const auto cy = T.getY() + T.getHeight() / 2 - 1;
-    auto caption = [&] (const char* text, float x)
+    for (const auto& control : panelControls)
     {
+        const auto text = juce::String (control.label).toUpperCase();
+        const auto x = T.getX() + control.captionX;
         Panel::drawRotatedCaption (g, text, x + 0.35f, cy + 0.25f, juce::Colour (0x99000000));
         Panel::drawRotatedCaption (g, text, x, cy, juce::Colour (0xfff2c341));
-    };
-    caption ("POWER", T.getX() + 22);
-    const char* knobs[] = { "SIZE", "SWEEP", "BRIGHT", "FOCUS" };
-    for (int i = 0; i < 4; ++i)
-        caption (knobs[i], T.getX() + 140 + 67.0f * (float) i);
-    caption ("HOLD", T.getX() + 419);
-    caption ("CHANNEL", T.getX() + 503);
-    caption ("DISPLAY", T.getX() + 596);
+    }
 }

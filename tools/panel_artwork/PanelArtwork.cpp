@@ -10,12 +10,9 @@
 #include "FinishedCabinet.h"
 #include "Materials.h"
 
-#include "panel/ChannelDial.h"
-#include "panel/Lever.h"
 #include "panel/MarvistrelContent.h"
+#include "panel/PanelControl.h"
 #include "panel/PanelPictures.h"
-#include "panel/Slide3.h"
-#include "panel/StepKnob.h"
 #include "processor/MarvistrelProcessor.h"
 #include "processor/ParameterSet.h"
 
@@ -26,14 +23,6 @@
 namespace
 {
 constexpr int scale = PanelPictures::scale;
-
-struct Entry
-{
-    juce::Component& control;
-    juce::RangedAudioParameter& parameter;
-    controlfinish::Kind kind;
-    std::function<float (int frame)> valueOfFrame;
-};
 
 bool writePng (const juce::Image& image, const juce::File& file)
 {
@@ -49,17 +38,27 @@ void setValue (juce::RangedAudioParameter& parameter, float value)
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
 }
 
-/** One frame: the panel under the control, the finish under it, the control, the finish over it. */
-void renderControl (juce::Graphics& g, const juce::Image& panel, const Entry& entry, juce::Rectangle<int> bounds, int frame,
-                    int frames)
+/** The parameter value that frame `frame` of a control's strip shows. */
+float valueOfFrame (const PanelControl& control, int frame)
 {
+    // Frame 0 of the dial is "U" at the top (the last choice), frame p the number p.
+    if (control.kind == PanelControl::Kind::dial)
+        return frame == 0 ? (float) ParameterSet::channels::pictureU : (float) (frame - 1);
+    return (float) frame;
+}
+
+/** One frame: the panel under the control, the finish under it, the control, the finish over it. */
+void renderControl (juce::Graphics& g, const juce::Image& panel, juce::Component& component, const PanelControl& control,
+                    int frame)
+{
+    const auto bounds = control.bounds;
     const auto w = (float) bounds.getWidth(), h = (float) bounds.getHeight();
     g.drawImageAt (panel.getClippedImage (bounds * scale), 0, 0);
     juce::Graphics::ScopedSaveState state (g);
     g.addTransform (juce::AffineTransform::scale ((float) scale));
-    controlfinish::under (g, entry.kind, w, h, frame, frames);
-    entry.control.paintEntireComponent (g, false);
-    controlfinish::over (g, entry.kind, w, h, frame, frames);
+    controlfinish::under (g, control.kind, w, h, frame, control.frames);
+    component.paintEntireComponent (g, false);
+    controlfinish::over (g, control.kind, w, h, frame, control.frames);
 }
 } // namespace
 
@@ -70,32 +69,9 @@ int main (int argc, char** argv)
     folder.createDirectory();
 
     MarvistrelProcessor processor;
-    auto parameter = [&] (const char* id) -> juce::RangedAudioParameter& { return *processor.apvts.getParameter (id); };
-    using namespace ParameterSet;
-
-    controls::Lever power (parameter (ids::power), "ON", "OFF", true);
-    controls::StepKnob size (parameter (ids::size), "Size");
-    controls::StepKnob sweep (parameter (ids::sweep), "Sweep");
-    controls::StepKnob bright (parameter (ids::bright), "Bright");
-    controls::StepKnob focus (parameter (ids::focus), "Focus");
-    controls::Lever hold (parameter (ids::hold), "ON", "OFF", false);
-    controls::ChannelDial channel (parameter (ids::channel));
-    controls::Slide3 display (parameter (ids::display), { "WAVE", "X-Y", "LAB" });
-
-    using controlfinish::Kind;
-    auto same = [] (int frame) { return (float) frame; };
-    // Frame 0 of the dial is "U" at the top (the last choice), frame p the number p.
-    auto dialValue = [] (int frame) { return frame == 0 ? 6.0f : (float) (frame - 1); };
-    const std::array<Entry, 8> entries { {
-        { power, parameter (ids::power), Kind::leverWithLamp, same },
-        { size, parameter (ids::size), Kind::knob, same },
-        { sweep, parameter (ids::sweep), Kind::knob, same },
-        { bright, parameter (ids::bright), Kind::knob, same },
-        { focus, parameter (ids::focus), Kind::knob, same },
-        { hold, parameter (ids::hold), Kind::lever, same },
-        { channel, parameter (ids::channel), Kind::dial, dialValue },
-        { display, parameter (ids::display), Kind::slide, same },
-    } };
+    // The panel's own controls; without pictures they draw their vector forms.
+    const auto none = PanelPictures::load ([] (const char*, int&) -> const char* { return nullptr; });
+    MarvistrelContent panel (processor, none);
 
     const auto width = 760 * scale, height = 680 * scale;
     juce::Image cabinet (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
@@ -108,39 +84,39 @@ int main (int argc, char** argv)
 
     auto background = cabinet.createCopy();
     bool ok = true;
-    for (size_t i = 0; i < entries.size(); ++i)
+    for (const auto& control : panelControls)
     {
-        const auto& entry = entries[i];
-        const auto& source = PanelPictures::stripSources[i];
-        const auto bounds = source.bounds;
-        entry.control.setBounds (bounds);
+        auto& component = panel.control (control.id).component;
+        auto& parameter = *processor.apvts.getParameter (control.parameter);
+        const auto bounds = control.bounds;
+        component.setBounds (bounds);
 
         const auto frameWidth = bounds.getWidth() * scale, frameHeight = bounds.getHeight() * scale;
-        juce::Image strip (juce::Image::ARGB, frameWidth, frameHeight * source.frames, true, juce::SoftwareImageType());
-        for (int f = 0; f < source.frames; ++f)
+        juce::Image strip (juce::Image::ARGB, frameWidth, frameHeight * control.frames, true, juce::SoftwareImageType());
+        for (int f = 0; f < control.frames; ++f)
         {
-            setValue (entry.parameter, entry.valueOfFrame (f));
+            setValue (parameter, valueOfFrame (control, f));
             juce::Graphics g (strip);
             g.reduceClipRegion (0, f * frameHeight, frameWidth, frameHeight);
             g.setOrigin ({ 0, f * frameHeight });
-            renderControl (g, cabinet, entry, bounds, f, source.frames);
+            renderControl (g, cabinet, component, control, f);
         }
 
         // The whole panel shows every control in its parameter's default state.
-        const auto defaultValue = entry.parameter.convertFrom0to1 (entry.parameter.getDefaultValue());
+        const auto defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
         int defaultFrame = 0;
-        for (int f = 0; f < source.frames; ++f)
-            if (juce::approximatelyEqual (entry.valueOfFrame (f), defaultValue))
+        for (int f = 0; f < control.frames; ++f)
+            if (juce::approximatelyEqual (valueOfFrame (control, f), defaultValue))
                 defaultFrame = f;
-        setValue (entry.parameter, defaultValue);
+        setValue (parameter, defaultValue);
         {
             juce::Graphics g (background);
             g.reduceClipRegion (bounds * scale);
             g.setOrigin (bounds.getPosition() * scale);
-            renderControl (g, cabinet, entry, bounds, defaultFrame, source.frames);
+            renderControl (g, cabinet, component, control, defaultFrame);
         }
 
-        const auto name = juce::String (source.resource).upToLastOccurrenceOf ("_png", false, false);
+        const auto name = juce::String (control.strip).upToLastOccurrenceOf ("_png", false, false);
         ok = writePng (strip, folder.getChildFile (name + ".png")) && ok;
     }
     ok = writePng (background, folder.getChildFile ("background.png")) && ok;

@@ -5,9 +5,11 @@
 //
 // --picture also writes the 640 x 480 composed picture of each shot as <name>.picture.png.
 //
-// Scenes come from a table that each scene file adds to (see PictureScene.h).
+// Scenes come from the table in tools/scenes (see PictureScene.h), shared with the reference
+// pictures of the tests.
 
-#include "PictureScene.h"
+#include "scenes/PictureScene.h"
+#include "tube/TubeTestAccess.h"
 
 #include <X11/Xlib.h>
 
@@ -17,6 +19,15 @@
 namespace
 {
 int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+void writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+
+    if (! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, stream))
+        std::fprintf (stderr, "could not write %s\n", file.getFullPathName().toRawUTF8());
+}
 
 int usage()
 {
@@ -38,7 +49,7 @@ int main (int argc, char** argv)
     juce::String folderPath, filter;
     int width = 644, height = 483;
     juce::int64 seed = 1;
-    bool list = false;
+    bool list = false, composed = false;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -56,7 +67,7 @@ int main (int argc, char** argv)
         else if (arg == "--scene" && hasValue)
             filter = argv[++i];
         else if (arg == "--picture")
-            SceneRun::writeComposedPicture = true;
+            composed = true;
         else if (arg == "--list")
             list = true;
         else if (! arg.startsWith ("--") && folderPath.isEmpty())
@@ -84,7 +95,12 @@ int main (int argc, char** argv)
         if (filter.isNotEmpty() && ! scene.name.contains (filter))
             continue;
 
-        SceneRun run (width, height, seed, folder, scene.name);
+        SceneRun run (width, height, seed, scene.name, [&] (const juce::String& shot, Tube& tube)
+        {
+            writePng (TubeTestAccess::output (tube), folder.getChildFile (shot + ".png"));
+            if (composed)
+                writePng (TubeTestAccess::picture (tube), folder.getChildFile (shot + ".picture.png"));
+        });
         scene.run (run);
         ++written;
     }

@@ -7,15 +7,19 @@
 #include <memory>
 #include <vector>
 
-/** A running set for the picture tool: a real processor fed block by block with a generated
-    signal, and a tube on it ticked on the tool's own clock with a fixed seed. */
+/** A running set for the picture tool and the reference pictures: a real processor fed block by
+    block with a generated signal, and a tube on it ticked on a clock of its own with a fixed seed,
+    so the same scene gives the same pictures on every run, however busy the machine. */
 class SceneRun
 {
 public:
     /** Left and right sample at a time in seconds. */
     using Signal = std::function<std::pair<float, float> (double seconds)>;
 
-    SceneRun (int width, int height, juce::int64 seed, juce::File folder, juce::String sceneName);
+    /** Receives each shot of a scene: its name, <scene>[-suffix], and the tube showing it. */
+    using ShotSink = std::function<void (const juce::String& shotName, Tube& tube)>;
+
+    SceneRun (int width, int height, juce::int64 seed, juce::String sceneName, ShotSink sink);
     ~SceneRun();
 
     /** Sets a parameter by ID to a real value (step, choice index, 0 or 1), as the host would. */
@@ -30,11 +34,8 @@ public:
     /** Ticks (at most 1000) until the condition holds after a tick. */
     void ticksUntil (const std::function<bool()>& condition, double frameSeconds = 1.0 / 120.0);
 
-    /** Writes the tube's output as <scene>[-suffix].png. */
+    /** Hands the tube to the sink as the shot <scene>[-suffix]. */
     void snapshot (const juce::String& suffix = {});
-
-    /** Also write the 640 x 480 composed picture beside each snapshot (for looking at stages). */
-    static inline bool writeComposedPicture = false;
 
     Tube& tube() { return *tubeComponent; }
     MarvistrelProcessor& processor() { return *processorInstance; }
@@ -47,8 +48,8 @@ private:
     Signal signal;
     double clockMs = 0.0;
     double audioSeconds = 0.0;
-    juce::File folder;
     juce::String name;
+    ShotSink shotSink;
 };
 
 /** One named picture (or series) of the tool. */
@@ -59,11 +60,16 @@ struct PictureScene
     std::function<void (SceneRun&)> run;
 };
 
-/** Adds scenes to the tool's table; call it from a static initialiser in a scene file. */
-bool addPictureScenes (std::vector<PictureScene> scenes);
+/** The scenes of each scene file. */
+std::vector<PictureScene> tubeCoreScenes();
+std::vector<PictureScene> tubeStageScenes();
+std::vector<PictureScene> channelUScenes();
 
-/** Every registered scene, in the order the files registered them. */
-std::vector<PictureScene>& pictureScenes();
+/** Every scene, in the order of the files above. */
+const std::vector<PictureScene>& pictureScenes();
+
+/** The scene of that name (nullptr when there is none). */
+const PictureScene* findPictureScene (const juce::String& name);
 
 /** Signals shared by the scene files. */
 namespace signals

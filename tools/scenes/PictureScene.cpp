@@ -3,7 +3,6 @@
 #include "tube/TubeTestAccess.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -11,16 +10,19 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 } // namespace
 
-SceneRun::SceneRun (int width, int height, juce::int64 seed, juce::File outputFolder, juce::String sceneName)
+SceneRun::SceneRun (int width, int height, juce::int64 seed, juce::String sceneName, ShotSink sink)
     : processorInstance (std::make_unique<MarvistrelProcessor>()),
-      folder (outputFolder),
-      name (sceneName)
+      name (std::move (sceneName)),
+      shotSink (std::move (sink))
 {
     processorInstance->prepareToPlay (sampleRate, blockSize);
     tubeComponent = std::make_unique<Tube> (*processorInstance);
     tubeComponent->stopTimer(); // ticked by the tool's clock instead
     TubeTestAccess::random (*tubeComponent).setSeed (seed);
-    clockMs = TubeTestAccess::lastTickMs (*tubeComponent);
+    // The clock starts at 0, not at the machine's uptime: frame lengths then come out the same to
+    // the last bit in every run, and so do the effects timed by them.
+    clockMs = 0.0;
+    TubeTestAccess::lastTickMs (*tubeComponent) = clockMs;
 
     // A plain warm panel colour around the screen, so the rounded corners read as on the set.
     juce::Image backdrop (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
@@ -98,39 +100,29 @@ void SceneRun::ticksUntil (const std::function<bool()>& condition, double frameS
     }
 }
 
-namespace
-{
-void writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-
-    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
-        std::fprintf (stderr, "could not write %s\n", file.getFullPathName().toRawUTF8());
-}
-} // namespace
-
 void SceneRun::snapshot (const juce::String& suffix)
 {
-    const auto base = name + (suffix.isEmpty() ? "" : "-" + suffix);
-    writePng (TubeTestAccess::output (*tubeComponent), folder.getChildFile (base + ".png"));
-
-    if (writeComposedPicture)
-        writePng (TubeTestAccess::picture (*tubeComponent), folder.getChildFile (base + ".picture.png"));
+    shotSink (name + (suffix.isEmpty() ? "" : "-" + suffix), *tubeComponent);
 }
 
-bool addPictureScenes (std::vector<PictureScene> scenes)
+const std::vector<PictureScene>& pictureScenes()
 {
-    auto& table = pictureScenes();
-    table.insert (table.end(), scenes.begin(), scenes.end());
-    return true;
-}
-
-std::vector<PictureScene>& pictureScenes()
-{
-    static std::vector<PictureScene> table;
+    static const auto table = []
+    {
+        std::vector<PictureScene> all;
+        for (auto part : { tubeCoreScenes(), tubeStageScenes(), channelUScenes() })
+            all.insert (all.end(), part.begin(), part.end());
+        return all;
+    }();
     return table;
+}
+
+const PictureScene* findPictureScene (const juce::String& name)
+{
+    for (const auto& scene : pictureScenes())
+        if (scene.name == name)
+            return &scene;
+    return nullptr;
 }
 
 namespace signals

@@ -55,13 +55,17 @@ void switchToU (SceneRun& run)
     }
 }
 
-const bool registered = addPictureScenes ({
-    { "channel-u", "channel U through interference, a clean spell and the next message (Wave inset)",
-      [] (SceneRun& r) { channelU (r, 0.0f, signals::complexWave (220.0)); } },
-    { "channel-u-xy", "channel U in its clean spell, X-Y inset",
-      [] (SceneRun& r) { channelUClean (r, 1.0f, signals::stereoPair (300.0, 300.0, 1.2)); } },
-    { "channel-u-lab", "channel U in its clean spell, Lab inset",
-      [] (SceneRun& r) { channelUClean (r, 2.0f, signals::stereoPair (300.0, 450.0, 0.5)); } },
-    { "channel-u-switch", "dial turned from channel 1 to U: noise and tearing", switchToU },
-});
 } // namespace
+
+std::vector<PictureScene> channelUScenes()
+{
+    return {
+        { "channel-u", "channel U through interference, a clean spell and the next message (Wave inset)",
+          [] (SceneRun& r) { channelU (r, 0.0f, signals::complexWave (220.0)); } },
+        { "channel-u-xy", "channel U in its clean spell, X-Y inset",
+          [] (SceneRun& r) { channelUClean (r, 1.0f, signals::stereoPair (300.0, 300.0, 1.2)); } },
+        { "channel-u-lab", "channel U in its clean spell, Lab inset",
+          [] (SceneRun& r) { channelUClean (r, 2.0f, signals::stereoPair (300.0, 450.0, 0.5)); } },
+        { "channel-u-switch", "dial turned from channel 1 to U: noise and tearing", switchToU },
+    };
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tube/X11WindowWatch.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+/** Whether a component can be seen, cheap enough to ask on every frame.
+
+    Beyond what `juce::Component::isShowing` knows (the component and its parents visible, on a
+    window), the window must be on screen: a host that hides or minimises the window holding an
+    embedded editor leaves the editor's own window mapped and "showing" to JUCE. The X window
+    states come from an `X11WindowWatch` kept current by events, so asking makes no X round trip
+    (JUCE's `isShowing` makes one on every call). Message thread only. */
+class SeenCheck : private X11WindowWatch::Listener
+{
+public:
+    explicit SeenCheck (juce::Component& componentToCheck);
+    ~SeenCheck();
+
+    bool isSeen();
+
+    /** Called when the windows above the component changed in a way that may show or hide it. */
+    std::function<void()> onChange;
+
+private:
+    void windowsChanged() override;
+
+    juce::Component& component;
+    // Made with the first window: the watch connects to the display JUCE's windows are on.
+    std::unique_ptr<juce::SharedResourcePointer<X11WindowWatch>> watch;
+    unsigned long window = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (SeenCheck)
+};
