@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # ./build.sh        build the Release VST3 and install it into ~/.vst3
 # ./build.sh test   build everything and run the whole test suite (GUI tests under Xvfb), then
-#                   the ThreadSanitizer run below (MARVISTREL_SANITIZER_RUNS="asan tsan" adds
-#                   the AddressSanitizer run, "none" skips both)
+#                   both sanitizer runs below (MARVISTREL_SANITIZER_RUNS="asan", "tsan" or
+#                   "none" picks them)
 # ./build.sh sanitize   only the sanitizer runs, both by default: the whole suite under AddressSanitizer and
 #                   UndefinedBehaviorSanitizer (build-asan/), the processor, tube and host tests
 #                   under ThreadSanitizer (build-tsan/)
@@ -41,10 +41,10 @@ jobs="${MARVISTREL_JOBS:-$(nproc)}"
 not_sanitized='^(vst3-validator|pluginval)'
 
 # One sanitized build in a folder of its own: only the test programs (no tools, no benchmarks),
-# at -O1 with debug information, so reports name lines and the build stays quick.
+# at -O1 with line tables only, so reports name lines and the build stays quick.
 sanitized() {
     local name="$1" sanitizers="$2" targets="$3" tests="$4"
-    local dir="$here/build-$name" flags="-O1 -g -DNDEBUG"
+    local dir="$here/build-$name" flags="-O1 -g1 -DNDEBUG"
     cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" \
         -DMARVISTREL_SANITIZE="$sanitizers" -DMARVISTREL_BUILD_BENCHMARKS=OFF -DMARVISTREL_BUILD_TOOLS=OFF
@@ -85,8 +85,7 @@ case "$mode" in
         cmake --build "$build" -j "$jobs"
         # GUI tests need an X server; Xvfb stands in for one, also where a display exists.
         xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
-        # AddressSanitizer joins the CI run once a whole run of it has been seen clean.
-        sanitizer_runs "${MARVISTREL_SANITIZER_RUNS:-tsan}"
+        sanitizer_runs "${MARVISTREL_SANITIZER_RUNS:-asan tsan}"
         ;;
     sanitize)
         install_packages
