@@ -209,9 +209,23 @@ void fillAllDirect (const juce::Image::BitmapData& data, juce::Colour colour) no
     if (colour.isTransparent())
         return;
 
+    const auto pixel = colour.getPixelARGB();
     SpanBlend span;
     for (int lane = 0; lane < SpanBlend::lanes; ++lane)
-        span.set (lane, colour.getPixelARGB());
+        span.set (lane, pixel);
+
+#if JUCE_USE_SSE_INTRINSICS
+    // Black at any opacity over opaque black gives opaque black again (the alpha byte comes out
+    // as alpha + (255 - alpha) exactly), so the dark parts of a fading image are left as they are.
+    const bool blackStaysBlack = (pixel.getNativeARGB() & 0x00ffffffu) == 0;
+    const auto opaqueBlack = _mm_set1_epi32 ((int) 0xff000000u);
+    const auto isOpaqueBlack = [opaqueBlack] (const juce::uint8* p)
+    {
+        const auto a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+        const auto b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + 16));
+        return _mm_movemask_epi8 (_mm_and_si128 (_mm_cmpeq_epi32 (a, opaqueBlack), _mm_cmpeq_epi32 (b, opaqueBlack))) == 0xffff;
+    };
+#endif
 
     for (int y = 0; y < data.height; ++y)
     {
@@ -219,7 +233,13 @@ void fillAllDirect (const juce::Image::BitmapData& data, juce::Colour colour) no
         int x = 0;
 
         for (; x + SpanBlend::lanes <= data.width; x += SpanBlend::lanes)
+        {
+#if JUCE_USE_SSE_INTRINSICS
+            if (blackStaysBlack && isOpaqueBlack (row + 4 * x))
+                continue;
+#endif
             span.applyQuads (row + 4 * x, 2);
+        }
 
         if (x < data.width)
             span.apply (row + 4 * x, data.width - x, data.width - x);
