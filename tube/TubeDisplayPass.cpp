@@ -1,5 +1,6 @@
 #include "tube/Tube.h"
 
+#include "tube/CpuFeatures.h"
 #include "tube/DisplayPassVectors.h"
 
 #include "processor/MarvistrelProcessor.h"
@@ -447,11 +448,6 @@ __attribute__ ((target ("avx2"))) void shadeRowEight (const PassInputs& in, juce
         out[x] = shadePixel (in, x);
 }
 
-bool hasAvx2() noexcept
-{
-    static const bool available = __builtin_cpu_supports ("avx2");
-    return available;
-}
 #endif
 } // namespace
 
