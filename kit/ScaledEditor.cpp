@@ -59,7 +59,8 @@ double ScaledEditor::startingZoom (double storedZoom, int width, int height,
                                    std::optional<juce::Rectangle<float>> userArea)
 {
     const auto zoom = userArea ? fitToUserArea (storedZoom, width, height, *userArea) : storedZoom;
-    return juce::jlimit (minScale, maxScale, zoom);
+    // Written so that a NaN, which fails every comparison, still ends at a legal size.
+    return zoom >= minScale ? (zoom <= maxScale ? zoom : maxScale) : minScale;
 }
 
 double ScaledEditor::fitToUserArea (double zoom, int width, int height, juce::Rectangle<float> userArea)

@@ -1,6 +1,7 @@
 #include "kit/SettingsStore.h"
 
 #include <atomic>
+#include <cmath>
 
 namespace kelvo::settings
 {
@@ -65,7 +66,9 @@ juce::String zoomKey (const juce::String& name)
 
 double getZoom (const juce::String& name, double fallback)
 {
-    return sharedFile().getDoubleValue (zoomKey (name), fallback);
+    // JUCE reads "nan" and "inf" as numbers; neither is a zoom anybody chose.
+    const auto zoom = sharedFile().getDoubleValue (zoomKey (name), fallback);
+    return std::isfinite (zoom) ? zoom : fallback;
 }
 
 void setZoom (const juce::String& name, double value)

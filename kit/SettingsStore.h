@@ -24,8 +24,8 @@ juce::PropertiesFile& sharedFile();
 /** "zoom." + name. */
 juce::String zoomKey (const juce::String& name);
 
-/** The stored zoom of a product, or fallback when none is stored. Text that is not a number
-    reads as 0.0. */
+/** The stored zoom of a product, or fallback when none is stored or the stored one is not finite
+    ("nan", "inf"). Other text that is not a number reads as 0.0. */
 double getZoom (const juce::String& name, double fallback);
 
 /** Stores a product's zoom and writes the file at once, unless the stored zoom is already

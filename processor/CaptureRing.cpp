@@ -1,8 +1,10 @@
 #include "processor/CaptureRing.h"
 
+#include "kit/CpuClones.h"
+
 #include <algorithm>
 #include <bit>
-#include <cstring>
+#include <thread>
 
 CaptureRing::CaptureRing()
 {
@@ -23,13 +25,26 @@ float CaptureRing::clean (float x) noexcept
 
 namespace
 {
-// One contiguous run. Built for AVX2 as well as the baseline, picked at load time, so machines
-// that have the wider registers clean eight samples per instruction.
-__attribute__ ((target_clones ("avx2", "default")))
-void cleanRun (float* __restrict dest, const float* __restrict src, int n) noexcept
+// One contiguous run while no reader is looking: plain stores, eight samples per instruction on
+// machines with AVX2.
+KELVO_CLONES_AVX2
+void cleanRun (float* __restrict destLeft, float* __restrict destRight,
+               const float* __restrict srcLeft, const float* __restrict srcRight, int n) noexcept
 {
     for (int i = 0; i < n; ++i)
-        dest[i] = CaptureRing::clean (src[i]);
+        destLeft[i] = CaptureRing::clean (srcLeft[i]);
+    for (int i = 0; i < n; ++i)
+        destRight[i] = CaptureRing::clean (srcRight[i]);
+}
+
+// The same while a reader copies: every slot stored atomically.
+void cleanRunShared (float* destLeft, float* destRight, const float* srcLeft, const float* srcRight, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        std::atomic_ref<float> (destLeft[i]).store (CaptureRing::clean (srcLeft[i]), std::memory_order_relaxed);
+        std::atomic_ref<float> (destRight[i]).store (CaptureRing::clean (srcRight[i]), std::memory_order_relaxed);
+    }
 }
 } // namespace
 
@@ -37,27 +52,43 @@ void CaptureRing::push (const float* leftIn, const float* rightIn, int n) noexce
 {
     const auto w = writeCount.load (std::memory_order_relaxed);
 
+    writing.store (true, std::memory_order_seq_cst);
+    const auto run = readers.load (std::memory_order_seq_cst) == 0 ? cleanRun : cleanRunShared;
+
     // Runs of contiguous slots; a block longer than the ring simply wraps more than once.
     for (int done = 0; done < n;)
     {
         const auto slot = (int) ((w + (std::uint32_t) done) & mask);
-        const auto run = std::min (n - done, capacity - slot);
-        cleanRun (left.data() + slot, leftIn + done, run);
-        cleanRun (right.data() + slot, rightIn + done, run);
-        done += run;
+        const auto length = std::min (n - done, capacity - slot);
+        run (left.data() + slot, right.data() + slot, leftIn + done, rightIn + done, length);
+        done += length;
     }
 
     writeCount.store (w + (std::uint32_t) n, std::memory_order_release);
+    writing.store (false, std::memory_order_release);
 }
 
 void CaptureRing::copyLatest (float* outLeft, float* outRight, int count) const noexcept
 {
+    readers.fetch_add (1, std::memory_order_seq_cst);
+    // A block the writer began before it could see this reader is written with plain stores;
+    // wait for it to end. Every later block sees the reader and stores atomically.
+    while (writing.load (std::memory_order_seq_cst))
+        std::this_thread::yield();
+
     const auto w = writeCount.load (std::memory_order_acquire);
     const auto start = (int) ((w - (std::uint32_t) count) & mask);
     const auto first = std::min (count, capacity - start);
 
-    std::memcpy (outLeft, left.data() + start, sizeof (float) * (size_t) first);
-    std::memcpy (outRight, right.data() + start, sizeof (float) * (size_t) first);
-    std::memcpy (outLeft + first, left.data(), sizeof (float) * (size_t) (count - first));
-    std::memcpy (outRight + first, right.data(), sizeof (float) * (size_t) (count - first));
+    const auto copy = [] (const float* from, float* to, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            to[i] = std::atomic_ref<float> (const_cast<float&> (from[i])).load (std::memory_order_relaxed);
+    };
+    copy (left.data() + start, outLeft, first);
+    copy (right.data() + start, outRight, first);
+    copy (left.data(), outLeft + first, count - first);
+    copy (right.data(), outRight + first, count - first);
+
+    readers.fetch_sub (1, std::memory_order_release);
 }

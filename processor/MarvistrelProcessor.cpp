@@ -25,9 +25,12 @@ const juce::String MarvistrelProcessor::getName() const { return "MARVISTREL"; }
 
 void MarvistrelProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
+    // The rate is kept as given: the drawing measures every window through a guard of its own.
     capture.sampleRate.store (sampleRate);
+    // The zero path pushes the block in runs, so it never needs more than a ring's worth; an
+    // absurd block size from the host must not become an absurd allocation.
     silence.clearQuick();
-    silence.insertMultiple (0, 0.0f, std::max (1, maximumBlockSize));
+    silence.insertMultiple (0, 0.0f, std::clamp (maximumBlockSize, 1, CaptureRing::capacity));
 }
 
 void MarvistrelProcessor::releaseResources() {}
@@ -40,10 +43,17 @@ void MarvistrelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     if (n < 1)
         return;
 
-    if (getTotalNumInputChannels() >= 1)
+    const int inputs = getTotalNumInputChannels();
+
+    // A host that hands over fewer channels than the layout it agreed to gets its block passed
+    // through as given; there is nothing safe to capture from it.
+    if (buffer.getNumChannels() < inputs)
+        return;
+
+    if (inputs >= 1)
     {
         const auto* left = buffer.getReadPointer (0);
-        const auto* right = getTotalNumInputChannels() >= 2 ? buffer.getReadPointer (1) : left;
+        const auto* right = inputs >= 2 ? buffer.getReadPointer (1) : left;
         capture.push (left, right, n);
         return;
     }

@@ -1,5 +1,7 @@
 #include "tube/TestPicture.h"
 
+#include "tube/TraceWindow.h"
+
 const std::array<const char*, 4> interruptionMessages { "PLEASE DO NOT ADJUST YOUR SET",
                                                         "NORMAL SERVICE WILL BE RESUMED SHORTLY",
                                                         "VORRA HAS PUT THE KETTLE ON",
@@ -44,13 +46,12 @@ void drawHeadFrame (juce::Graphics& g, const juce::Image& sheet, int frame)
 
 int waveInsetLength (double sampleRate)
 {
-    // Limited before the conversion, so no rate a host reports can overflow it.
-    return (int) juce::jlimit (64.0, 8192.0, sampleRate * 0.012);
+    return samplesIn (0.012, sampleRate, 64, 8192, SampleRounding::down);
 }
 
 int figureInsetLength (double sampleRate)
 {
-    return (int) juce::jlimit (64.0, 16384.0, sampleRate * 0.03);
+    return samplesIn (0.03, sampleRate, 64, 16384, SampleRounding::down);
 }
 
 int figureInsetStep (int length)

@@ -7,24 +7,23 @@
 
 namespace
 {
-// A rate the host never should give (zero, negative, not a number) draws as the shortest windows
-// rather than overflowing the conversions below.
-double usableRate (double sampleRate) noexcept
-{
-    return std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : 0.0;
-}
-
-// Rounds half away from zero, as std::round does; limited to the ring before the conversion.
-int samplesIn (double milliseconds, double sampleRate) noexcept
-{
-    return (int) std::min (std::round (milliseconds / 1000.0 * usableRate (sampleRate)), (double) CaptureRing::capacity);
-}
-
 // Largest window the Wave display asks for: a whole ring less room for the trigger margin.
 constexpr int longestWave = CaptureRing::capacity - 8192;
 static_assert (longestWave > 0 && longestWave <= CaptureRing::capacity);
 constexpr int shortestWave = 32;
 } // namespace
+
+int samplesIn (double seconds, double sampleRate, int shortest, int longest, SampleRounding rounding) noexcept
+{
+    // A rate the host never should give draws as the shortest window; the comparison is written
+    // so that a NaN fails it.
+    if (! (std::isfinite (sampleRate) && sampleRate > 0.0))
+        return shortest;
+
+    const auto exact = seconds * sampleRate;
+    const auto whole = rounding == SampleRounding::nearest ? std::round (exact) : std::trunc (exact);
+    return (int) std::clamp (whole, (double) shortest, (double) longest);
+}
 
 int sweepStepOf (float sweepValue) noexcept
 {
@@ -34,7 +33,8 @@ int sweepStepOf (float sweepValue) noexcept
 WaveWindow waveWindowFor (int sweepStep, double sampleRate) noexcept
 {
     WaveWindow w;
-    w.length = std::clamp (samplesIn (sweepMilliseconds[(size_t) sweepStep], sampleRate), shortestWave, longestWave);
+    w.length = samplesIn (sweepMilliseconds[(size_t) sweepStep] / 1000.0, sampleRate, shortestWave, longestWave,
+                          SampleRounding::nearest);
     w.rolling = sweepStep >= ParameterSet::firstRollingSweep;
 
     if (w.rolling)
@@ -46,18 +46,16 @@ WaveWindow waveWindowFor (int sweepStep, double sampleRate) noexcept
     w.pre = w.length / 10;
     // 80 ms of history to choose a trigger from. At very high rates it would no longer fit beside
     // the window in the ring, so it is shortened to what does.
-    const auto rate = usableRate (sampleRate);
-    w.margin = (int) std::min (rate * 0.08, (double) (CaptureRing::capacity - w.length));
+    w.margin = samplesIn (0.08, sampleRate, 0, CaptureRing::capacity - w.length, SampleRounding::down);
     w.fetched = w.length + w.margin;
-    w.searchFrom = std::max (0, w.margin - (int) std::min (rate * 0.025, (double) w.margin));
+    w.searchFrom = w.margin - samplesIn (0.025, sampleRate, 0, w.margin, SampleRounding::down);
     return w;
 }
 
 int figureWindowLength (int sweepStep, double sampleRate) noexcept
 {
     const auto ms = std::max (sweepMilliseconds[(size_t) sweepStep], 40);
-    const auto n = samplesIn (ms, sampleRate);
-    return n < 64 ? 64 : std::min (n, CaptureRing::capacity);
+    return samplesIn (ms / 1000.0, sampleRate, 64, CaptureRing::capacity, SampleRounding::nearest);
 }
 
 float phosphorDecayOpacity (int brightStep, double frameSeconds, bool fullClear) noexcept

@@ -30,6 +30,13 @@ struct WaveWindow
     int searchFrom = 0;  // first sample of the first crossing search (triggered only)
 };
 
+/** Whole samples in `seconds` of signal at a sample rate, limited to [shortest, longest] before the
+    conversion to int, rounded half away from zero or truncated. The rate arrives as the host
+    reported it: zero, negative, infinite or not a number gives `shortest`, never an overflow.
+    Every window of the picture engine is measured through here. */
+enum class SampleRounding { nearest, down };
+int samplesIn (double seconds, double sampleRate, int shortest, int longest, SampleRounding rounding) noexcept;
+
 WaveWindow waveWindowFor (int sweepStep, double sampleRate) noexcept;
 
 /** Samples shown by the X-Y and Lab figures: at least 40 ms, at least 64, at most a whole ring. */

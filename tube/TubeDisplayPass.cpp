@@ -3,6 +3,8 @@
 #include "tube/CpuFeatures.h"
 #include "tube/DisplayPassVectors.h"
 
+#include "kit/CpuClones.h"
+
 #include "processor/MarvistrelProcessor.h"
 
 #include <algorithm>
@@ -13,7 +15,7 @@
  #define TUBE_DISPLAY_PASS_SSE2 1
 #endif
 
-#if TUBE_DISPLAY_PASS_SSE2 && (defined(__GNUC__) || defined(__clang__))
+#if TUBE_DISPLAY_PASS_SSE2 && defined(KELVO_TARGET_AVX2)
  #include <immintrin.h>
  #define TUBE_DISPLAY_PASS_AVX2 1
 #endif
@@ -294,7 +296,7 @@ struct EightColumnMasks
 const EightColumnMasks eightColumnMasks;
 
 /** clamp ((k * light) * mask + bias + glare), truncated. */
-__attribute__ ((target ("avx2"))) inline __m256i shadeChannelEight (__m256 light, __m256 k, __m256 mask, float bias, __m256 glare) noexcept
+KELVO_TARGET_AVX2 inline __m256i shadeChannelEight (__m256 light, __m256 k, __m256 mask, float bias, __m256 glare) noexcept
 {
     const __m256 v = _mm256_add_ps (_mm256_add_ps (_mm256_mul_ps (_mm256_mul_ps (k, light), mask), _mm256_set1_ps (bias)), glare);
     return _mm256_cvttps_epi32 (_mm256_min_ps (_mm256_max_ps (v, _mm256_setzero_ps()), _mm256_set1_ps (255.0f)));
@@ -302,12 +304,12 @@ __attribute__ ((target ("avx2"))) inline __m256i shadeChannelEight (__m256 light
 
 /** Eight neighbouring output pixels that all show the picture, one lane each, in the same float
     steps as shadePixel (multiplies and adds kept apart: no fused multiply-add). */
-__attribute__ ((target ("avx2"))) inline __m256 channelEight (__m256i words, int shift) noexcept
+KELVO_TARGET_AVX2 inline __m256 channelEight (__m256i words, int shift) noexcept
 {
     return _mm256_cvtepi32_ps (_mm256_and_si256 (_mm256_srli_epi32 (words, shift), _mm256_set1_epi32 (0xff)));
 }
 
-#define TUBE_AVX2 __attribute__ ((target ("avx2"))) inline
+#define TUBE_AVX2 KELVO_TARGET_AVX2 inline
 
 /** A weight in both 16-bit halves of its lane. */
 TUBE_AVX2 __m256i bothHalves (__m256i weight) noexcept
@@ -379,7 +381,7 @@ TUBE_AVX2 EightBlends blendEight (const PassInputs& in, const int* packedTaps) n
              _mm256_mul_ps (_mm256_cvtepi32_ps (_mm256_srli_epi32 (blueRed, 16)), scale) };
 }
 
-__attribute__ ((target ("avx2"))) inline __m256i shadeEight (const PassInputs& in, int x) noexcept
+KELVO_TARGET_AVX2 inline __m256i shadeEight (const PassInputs& in, int x) noexcept
 {
     const int* t = in.sourceIndex + x;
     __m256 lightBlue, lightGreen, lightRed;
@@ -429,7 +431,7 @@ __attribute__ ((target ("avx2"))) inline __m256i shadeEight (const PassInputs& i
 
 /** Columns begin to end of one row, eight pixels a step where all eight show the picture; the
     rest one by one. */
-__attribute__ ((target ("avx2"))) void shadeRowEight (const PassInputs& in, juce::uint32* out, int begin, int end) noexcept
+KELVO_TARGET_AVX2 void shadeRowEight (const PassInputs& in, juce::uint32* out, int begin, int end) noexcept
 {
     int x = begin;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using kelvo::ScaledEditor;
@@ -28,6 +30,8 @@ juce::Rectangle<float> area (float w, float h) { return { w, h }; }
 
 TEST (ScaledEditorFit, StartingZoomForStoredZoomAndPrimaryDisplay)
 {
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<double>::infinity();
     const FitCase cases[] = {
         { "fresh settings, 1920 x 1040", 0.9, area (1920, 1040), 0.9, 684, 612 },
         { "fresh settings, 1280 x 680: 0.9 needs 612 of 600 px", 0.9, area (1280, 680), 0.85, 646, 578 },
@@ -43,6 +47,12 @@ TEST (ScaledEditorFit, StartingZoomForStoredZoomAndPrimaryDisplay)
         { "stored below the range is clamped up", 0.5, area (1920, 1040), 0.6, 456, 408 },
         { "no primary display: no fitting", 1.5, std::nullopt, 1.5, 1140, 1020 },
         { "no primary display, stored 2.0: clamped only", 2.0, std::nullopt, 1.6, 1216, 1088 },
+        { "not a number: the smallest zoom", nan, area (1920, 1040), 0.6, 456, 408 },
+        { "not a number, no primary display", nan, std::nullopt, 0.6, 456, 408 },
+        { "infinite: fitted like any large zoom", inf, area (1920, 1040), 1.0, 760, 680 },
+        { "infinite, no primary display", inf, std::nullopt, 1.6, 1216, 1088 },
+        { "minus infinity", -inf, area (1920, 1040), 0.6, 456, 408 },
+        { "huge", 1.0e300, std::nullopt, 1.6, 1216, 1088 },
     };
 
     for (const auto& c : cases)

@@ -149,6 +149,17 @@ TEST_F (SettingsStoreTest, TextThatIsNotANumberReadsAsZero)
     EXPECT_EQ (getZoom ("Marvistrel", 0.9), 0.0);
 }
 
+// JUCE reads these as numbers; none of them is a zoom anybody chose.
+TEST_F (SettingsStoreTest, NonFiniteNumbersReadAsTheFallback)
+{
+    for (const char* text : { "nan", "NaN", "inf", "-inf", "1e400" })
+    {
+        writeFile (juce::String ("<VALUE name=\"zoom.Marvistrel\" val=\"") + text + "\"/>");
+        ScopedFileOverride store (settingsFile);
+        EXPECT_EQ (getZoom ("Marvistrel", 0.9), 0.9) << text;
+    }
+}
+
 TEST_F (SettingsStoreTest, UnparsableFileGivesFallbacks)
 {
     ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());

@@ -84,8 +84,8 @@ TEST (AudioThread, CountersSeeAnAllocationAndALockOnTheMarkedThread)
     // Without this, a broken counter would let every other test here pass.
     std::thread t ([] {
         onAudioThread = true;
-        auto* p = new int (3);
-        delete p;
+        // Called as functions: a new-expression paired with its delete may be left out entirely.
+        ::operator delete (::operator new (sizeof (int)));
         std::mutex m;
         m.lock();
         m.unlock();

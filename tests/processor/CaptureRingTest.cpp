@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -133,23 +134,48 @@ TEST (CaptureRing, BlockLongerThanTheRingKeepsTheNewestSamples)
         ASSERT_EQ (l[(size_t) i], sampleNumber (first + (std::uint32_t) i)) << i;
 }
 
+// Stream sample k as a writer thread pushes it: exact in float, below 8, repeating every 1024.
+float streamValue (std::uint32_t k) { return (float) (k & 0x3ffu) / 128.0f; }
+
+bool followsInStream (float previous, float next) { return next == streamValue ((std::uint32_t) (previous * 128.0f) + 1u); }
+
+/** Pushes the stream into the ring in blocks of 256 on a thread of its own until it goes,
+    pausing between blocks for as long as asked. */
+struct StreamWriter
+{
+    StreamWriter (CaptureRing& ring, std::chrono::microseconds pause)
+        : thread ([this, &ring, pause] {
+              std::uint32_t k = 0;
+              std::vector<float> l (256), r (256);
+              while (! stop.load())
+              {
+                  for (int i = 0; i < 256; ++i)
+                      l[(size_t) i] = r[(size_t) i] = streamValue (k + (std::uint32_t) i);
+                  ring.push (l.data(), r.data(), 256);
+                  k += 256;
+                  if (pause.count() > 0)
+                      std::this_thread::sleep_for (pause);
+              }
+          })
+    {
+    }
+
+    ~StreamWriter()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
 // A writer on its own thread and a reader copying as fast as it can: every copy must be a run of
 // consecutive samples of the stream, never a torn mix of old and new blocks.
 TEST (CaptureRing, ReaderSeesConsecutiveSamplesWhileAWriterRuns)
 {
     auto ring = makeRing();
-    std::atomic<bool> stop { false };
-    std::thread writer ([&] {
-        std::uint32_t k = 0;
-        std::vector<float> l (256), r (256);
-        while (! stop.load())
-        {
-            for (int i = 0; i < 256; ++i)
-                l[(size_t) i] = r[(size_t) i] = (float) ((k + (std::uint32_t) i) & 0x3ffu) / 128.0f; // exact, below 8
-            ring->push (l.data(), r.data(), 256);
-            k += 256;
-        }
-    });
+    StreamWriter writer (*ring, std::chrono::microseconds (0));
 
     std::vector<float> l (4096), r (4096);
     for (int copies = 0; copies < 500; ++copies)
@@ -158,12 +184,29 @@ TEST (CaptureRing, ReaderSeesConsecutiveSamplesWhileAWriterRuns)
             std::this_thread::yield();
         ring->copyLatest (l.data(), r.data(), 4096);
         for (int i = 1; i < 4096; ++i)
+            ASSERT_TRUE (followsInStream (l[(size_t) i - 1], l[(size_t) i])) << "copy " << copies << " position " << i;
+    }
+}
+
+// A copy of the whole ring, as the hold snapshot takes, while a writer keeps going at a high but
+// real-time-like pace: its oldest end may have been overwritten meanwhile (by design), the rest
+// is the stream in order.
+TEST (CaptureRing, AWholeRingCopyWhileAWriterRunsIsInOrderButForItsOldestEnd)
+{
+    auto ring = makeRing();
+    StreamWriter writer (*ring, std::chrono::microseconds (100));
+    while (ring->writeCount.load() < (std::uint32_t) capacity)
+        std::this_thread::yield();
+
+    std::vector<float> l (capacity), r (capacity);
+    for (int copies = 0; copies < 20; ++copies)
+    {
+        ring->copyLatest (l.data(), r.data(), capacity);
+        for (int i = capacity / 2 + 1; i < capacity; ++i)
         {
-            const auto expected = (float) (((std::uint32_t) (l[(size_t) i - 1] * 128.0f) + 1u) & 0x3ffu) / 128.0f;
-            ASSERT_EQ (l[(size_t) i], expected) << "copy " << copies << " position " << i;
+            ASSERT_TRUE (followsInStream (l[(size_t) i - 1], l[(size_t) i])) << "copy " << copies << " position " << i;
+            ASSERT_EQ (r[(size_t) i], l[(size_t) i]);
         }
     }
-    stop = true;
-    writer.join();
 }
 } // namespace

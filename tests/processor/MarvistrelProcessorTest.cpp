@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -168,6 +169,58 @@ TEST (MarvistrelProcessor, NoInputWritesZerosForTheWholeBlock)
         for (int i = 0; i < 512; ++i)
             ASSERT_TRUE (p->capture.left[(size_t) i] == 0.0f && p->capture.right[(size_t) i] == 0.0f) << preparedBlockSize << " " << i;
         EXPECT_EQ (p->capture.left[512], 3.0f) << "wrote past the block";
+    }
+}
+
+// However large a block the host announces, the zero path never needs more than a ring's worth.
+TEST (MarvistrelProcessor, AnAbsurdBlockSizeMakesNoAbsurdSilence)
+{
+    for (int blockSize : { 65536, 1 << 24, std::numeric_limits<int>::max() })
+    {
+        auto p = std::make_unique<InputlessProcessor>();
+        p->prepareToPlay (48000.0, blockSize);
+        ASSERT_GE (p->silence.size(), 1) << blockSize;
+        ASSERT_LE (p->silence.size(), CaptureRing::capacity) << blockSize;
+
+        juce::AudioBuffer<float> buffer (2, 70000);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        p->processBlock (buffer, midi);
+        EXPECT_EQ (p->capture.writeCount.load(), 70000u) << blockSize;
+    }
+}
+
+// A host breaking its contract hands over fewer channels than the layout it agreed to: the block
+// passes through as given and nothing is captured from channels that are not there.
+TEST (MarvistrelProcessor, ABufferShortOfTheLayoutsChannelsPassesThroughUncaptured)
+{
+    struct Case { const char* what; juce::AudioChannelSet layout; int bufferChannels; };
+    const Case cases[] = {
+        { "stereo layout, one channel", Set::stereo(), 1 },
+        { "stereo layout, no channel", Set::stereo(), 0 },
+        { "mono layout, no channel", Set::mono(), 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto p = makeProcessor();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.layout);
+        layout.outputBuses.add (c.layout);
+        ASSERT_TRUE (p->setBusesLayout (layout));
+        p->prepareToPlay (48000.0, 64);
+
+        juce::AudioBuffer<float> buffer (c.bufferChannels, 64);
+        for (int ch = 0; ch < c.bufferChannels; ++ch)
+            for (int i = 0; i < 64; ++i)
+                buffer.setSample (ch, i, 0.01f * (float) i);
+        const juce::AudioBuffer<float> original (buffer);
+        juce::MidiBuffer midi;
+        p->processBlock (buffer, midi);
+
+        EXPECT_EQ (p->capture.writeCount.load(), 0u);
+        for (int ch = 0; ch < c.bufferChannels; ++ch)
+            EXPECT_EQ (0, std::memcmp (buffer.getReadPointer (ch), original.getReadPointer (ch), 64 * sizeof (float)));
     }
 }
 

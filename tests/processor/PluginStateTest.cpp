@@ -1,4 +1,5 @@
 #include "processor/MarvistrelProcessor.h"
+#include "processor/StateBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@ void setAll (MarvistrelProcessor& p, float normalised)
 {
     for (auto* id : ids)
         p.apvts.getParameter (id)->setValueNotifyingHost (normalised);
-}
-
-juce::MemoryBlock stateOf (const juce::String& xmlText)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-    out << xmlText;
-    out.writeByte (0);
-    return block;
 }
 
 void load (MarvistrelProcessor& p, const juce::MemoryBlock& block)
@@ -90,14 +80,14 @@ TEST (PluginState, RejectedInputsChangeNothing)
     MarvistrelProcessor p;
     setAll (p, 0.3f);
     const auto before = values (p);
-    const auto otherProduct = stateOf (R"(<?xml version="1.0" encoding="UTF-8"?> <OTHERSCOPE><PARAM id="size" value="0"/></OTHERSCOPE>)");
-    auto zeroLength = stateOf (R"(<MARVISTREL><PARAM id="size" value="0"/></MARVISTREL>)");
+    const auto otherProduct = stateBytes (R"(<?xml version="1.0" encoding="UTF-8"?> <OTHERSCOPE><PARAM id="size" value="0"/></OTHERSCOPE>)");
+    auto zeroLength = stateBytes (R"(<MARVISTREL><PARAM id="size" value="0"/></MARVISTREL>)");
     setLengthField (zeroLength, 0);
-    auto negativeLength = stateOf (R"(<MARVISTREL><PARAM id="size" value="0"/></MARVISTREL>)");
+    auto negativeLength = stateBytes (R"(<MARVISTREL><PARAM id="size" value="0"/></MARVISTREL>)");
     setLengthField (negativeLength, 0x80000010u);
-    auto wrongMagic = stateOf (R"(<MARVISTREL><PARAM id="size" value="0"/></MARVISTREL>)");
+    auto wrongMagic = stateBytes (R"(<MARVISTREL><PARAM id="size" value="0"/></MARVISTREL>)");
     static_cast<char*> (wrongMagic.getData())[0] = 'X';
-    const auto notXml = stateOf ("this is not xml at all <<<");
+    const auto notXml = stateBytes ("this is not xml at all <<<");
     const char eightBytes[] = { 'V', 'C', '2', '!', 1, 0, 0, 0 };
 
     struct Case { const char* name; const void* data; int size; };
@@ -122,7 +112,7 @@ TEST (PluginState, LoadRulesForSingleValues)
 {
     MarvistrelProcessor p;
     p.apvts.getParameter ("focus")->setValueNotifyingHost (1.0f); // focus 7
-    load (p, stateOf (R"(<marvistrel><PARAM id="size" value="100"/><PARAM id="hold" value="1"/><PARAM id="power" value="0.2"/><PARAM id="nonsense" value="3"/></marvistrel>)"));
+    load (p, stateBytes (R"(<marvistrel><PARAM id="size" value="100"/><PARAM id="hold" value="1"/><PARAM id="power" value="0.2"/><PARAM id="nonsense" value="3"/></marvistrel>)"));
     EXPECT_EQ (p.sizeValue->load(), 8.0f);   // limited to the range
     EXPECT_EQ (p.holdValue->load(), 1.0f);
     EXPECT_EQ (p.powerValue->load(), 0.0f);  // below one half is off
@@ -136,14 +126,14 @@ TEST (PluginState, LoadRulesForSingleValues)
     load (p, again);
     EXPECT_EQ (p.sizeValue->load(), 8.0f);
 
-    load (p, stateOf (R"(<MARVISTREL><PARAM id="focus"/></MARVISTREL>)"));
+    load (p, stateBytes (R"(<MARVISTREL><PARAM id="focus"/></MARVISTREL>)"));
     EXPECT_EQ (p.focusValue->load(), 4.0f); // a child without a value means the default
 }
 
 TEST (PluginState, LengthLongerThanTheDataReadsToTheEnd)
 {
     MarvistrelProcessor p;
-    auto block = stateOf (R"(<MARVISTREL><PARAM id="sweep" value="7"/></MARVISTREL>)");
+    auto block = stateBytes (R"(<MARVISTREL><PARAM id="sweep" value="7"/></MARVISTREL>)");
     setLengthField (block, 100000u);
     load (p, block);
     EXPECT_EQ (p.sweepValue->load(), 7.0f);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 juce::Image blackImage (int width, int height)
@@ -71,6 +73,14 @@ TEST (TestPicture, InsetWindowLengthsBySampleRate)
         EXPECT_EQ (testpicture::figureInsetLength (c.rate), c.figure) << c.rate;
         EXPECT_EQ (testpicture::figureInsetStep (c.figure), c.step) << c.rate;
         EXPECT_EQ ((c.figure + c.step - 1) / c.step, c.points) << c.rate;
+    }
+
+    // Rates a host should never report give the shortest insets instead of overflowing.
+    for (const double rate : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(), -48000.0, 0.0, 1.0e-310 })
+    {
+        EXPECT_EQ (testpicture::waveInsetLength (rate), 64) << rate;
+        EXPECT_EQ (testpicture::figureInsetLength (rate), 64) << rate;
     }
 }
 
