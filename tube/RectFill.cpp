@@ -1,7 +1,8 @@
 // The renderer's own edge coverage and solid-colour filler, so the pixels match it exactly.
 #define JUCE_GRAPHICS_INCLUDE_RENDERING_HELPERS 1
 #include "tube/RectFill.h"
-#include "tube/CpuFeatures.h"
+
+#include "kit/CpuClones.h"
 
 #include <array>
 #include <cstring>
@@ -10,7 +11,7 @@
  #include <emmintrin.h>
 #endif
 
-#if JUCE_USE_SSE_INTRINSICS && (defined(__GNUC__) || defined(__clang__))
+#if JUCE_USE_SSE_INTRINSICS && defined(KELVO_TARGET_AVX2)
  #include <immintrin.h>
  #define RECT_FILL_AVX2 1
 #else
@@ -106,7 +107,7 @@ private:
 #if RECT_FILL_AVX2
 /** The whole-image blend eight pixels a step in one 256-bit vector: the same sums per byte as
     SpanBlend. The pixels past the last whole eight of each row are left for the caller. */
-__attribute__ ((target ("avx2"))) void blendWholeEights (const juce::Image::BitmapData& data, PixelARGB pixel,
+KELVO_TARGET_AVX2 void blendWholeEights (const juce::Image::BitmapData& data, PixelARGB pixel,
                                                         bool skipOpaqueBlack) noexcept
 {
     const auto inverse = (long long) (255 - pixel.getAlpha());

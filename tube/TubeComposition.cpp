@@ -1,8 +1,8 @@
 #include "tube/Tube.h"
 
+#include "kit/CpuClones.h"
 #include "processor/MarvistrelProcessor.h"
 #include "processor/ParameterSet.h"
-#include "tube/CpuFeatures.h"
 #include "tube/FramePlan.h"
 #include "tube/RectFill.h"
 
@@ -13,7 +13,7 @@
  #include <emmintrin.h>
 #endif
 
-#if (defined(__SSE2__) || defined(_M_X64)) && (defined(__GNUC__) || defined(__clang__))
+#if (defined(__SSE2__) || defined(_M_X64)) && defined(KELVO_TARGET_AVX2)
  #include <immintrin.h>
  #define TUBE_COMPOSE_AVX2 1
 #else
@@ -27,7 +27,7 @@ constexpr juce::uint32 pictureDimming = 0x38000000;
 
 #if TUBE_COMPOSE_AVX2
 /** The saturating byte-wise sums of a row, eight pixels a step; returns the bytes done. */
-__attribute__ ((target ("avx2"))) int addRowEights (const juce::uint8* a, const juce::uint8* b, juce::uint8* o, int bytes) noexcept
+KELVO_TARGET_AVX2 int addRowEights (const juce::uint8* a, const juce::uint8* b, juce::uint8* o, int bytes) noexcept
 {
     const __m256i alpha = _mm256_set1_epi32 ((int) 0xff000000u);
     int i = 0;

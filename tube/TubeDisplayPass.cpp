@@ -1,6 +1,5 @@
 #include "tube/Tube.h"
 
-#include "tube/CpuFeatures.h"
 #include "tube/DisplayPassVectors.h"
 
 #include "kit/CpuClones.h"
