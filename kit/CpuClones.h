@@ -35,3 +35,12 @@
 #ifndef KELVO_CLONES_AVX2
     #define KELVO_CLONES_AVX2
 #endif
+
+#ifdef KELVO_TARGET_AVX2
+/** Whether this processor runs the functions built with KELVO_TARGET_AVX2. */
+inline bool hasAvx2() noexcept
+{
+    static const bool available = __builtin_cpu_supports ("avx2");
+    return available;
+}
+#endif

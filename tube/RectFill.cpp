@@ -2,11 +2,20 @@
 #define JUCE_GRAPHICS_INCLUDE_RENDERING_HELPERS 1
 #include "tube/RectFill.h"
 
+#include "kit/CpuClones.h"
+
 #include <array>
 #include <cstring>
 
 #if JUCE_USE_SSE_INTRINSICS
  #include <emmintrin.h>
+#endif
+
+#if JUCE_USE_SSE_INTRINSICS && defined(KELVO_TARGET_AVX2)
+ #include <immintrin.h>
+ #define RECT_FILL_AVX2 1
+#else
+ #define RECT_FILL_AVX2 0
 #endif
 
 namespace
@@ -94,6 +103,44 @@ public:
 private:
     alignas (16) std::array<juce::uint16, lanes * 4> src {}, inv {};
 };
+
+#if RECT_FILL_AVX2
+/** The whole-image blend eight pixels a step in one 256-bit vector: the same sums per byte as
+    SpanBlend. The pixels past the last whole eight of each row are left for the caller. */
+KELVO_TARGET_AVX2 void blendWholeEights (const juce::Image::BitmapData& data, PixelARGB pixel,
+                                                        bool skipOpaqueBlack) noexcept
+{
+    const auto inverse = (long long) (255 - pixel.getAlpha());
+    const auto* bytes = reinterpret_cast<const juce::uint8*> (&pixel);
+    const auto src = _mm256_set1_epi64x ((long long) bytes[0] | ((long long) bytes[1] << 16)
+                                         | ((long long) bytes[2] << 32) | ((long long) bytes[3] << 48));
+    const auto inv = _mm256_set1_epi64x (inverse | (inverse << 16) | (inverse << 32) | (inverse << 48));
+    const auto zero = _mm256_setzero_si256();
+    const auto half = _mm256_set1_epi16 (0x80);
+    const auto opaqueBlack = _mm256_set1_epi32 ((int) 0xff000000u);
+
+    for (int y = 0; y < data.height; ++y)
+    {
+        auto* row = data.getLinePointer (y);
+
+        for (int x = 0; x + 8 <= data.width; x += 8)
+        {
+            auto* p = reinterpret_cast<__m256i*> (row + 4 * x);
+            const auto d = _mm256_loadu_si256 (p);
+
+            if (skipOpaqueBlack && _mm256_movemask_epi8 (_mm256_cmpeq_epi32 (d, opaqueBlack)) == -1)
+                continue;
+
+            auto low = _mm256_mullo_epi16 (_mm256_unpacklo_epi8 (d, zero), inv);
+            auto high = _mm256_mullo_epi16 (_mm256_unpackhi_epi8 (d, zero), inv);
+            low = _mm256_srli_epi16 (_mm256_add_epi16 (_mm256_add_epi16 (low, _mm256_srli_epi16 (low, 8)), half), 8);
+            high = _mm256_srli_epi16 (_mm256_add_epi16 (_mm256_add_epi16 (high, _mm256_srli_epi16 (high, 8)), half), 8);
+            _mm256_storeu_si256 (p, _mm256_packus_epi16 (_mm256_add_epi16 (low, src), _mm256_add_epi16 (high, src)));
+        }
+    }
+}
+
+#endif
 
 PixelARGB withCoverage (PixelARGB colour, int alpha) noexcept
 {
@@ -209,17 +256,45 @@ void fillAllDirect (const juce::Image::BitmapData& data, juce::Colour colour) no
     if (colour.isTransparent())
         return;
 
+    const auto pixel = colour.getPixelARGB();
     SpanBlend span;
     for (int lane = 0; lane < SpanBlend::lanes; ++lane)
-        span.set (lane, colour.getPixelARGB());
+        span.set (lane, pixel);
+
+#if JUCE_USE_SSE_INTRINSICS
+    // Black at any opacity over opaque black gives opaque black again (the alpha byte comes out
+    // as alpha + (255 - alpha) exactly), so the dark parts of a fading image are left as they are.
+    const bool blackStaysBlack = (pixel.getNativeARGB() & 0x00ffffffu) == 0;
+    const auto opaqueBlack = _mm_set1_epi32 ((int) 0xff000000u);
+    const auto isOpaqueBlack = [opaqueBlack] (const juce::uint8* p)
+    {
+        const auto a = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p));
+        const auto b = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p + 16));
+        return _mm_movemask_epi8 (_mm_and_si128 (_mm_cmpeq_epi32 (a, opaqueBlack), _mm_cmpeq_epi32 (b, opaqueBlack))) == 0xffff;
+    };
+#endif
+
+#if RECT_FILL_AVX2
+    const bool eightAtOnce = hasAvx2();
+    if (eightAtOnce)
+        blendWholeEights (data, pixel, blackStaysBlack);
+#else
+    constexpr bool eightAtOnce = false;
+#endif
 
     for (int y = 0; y < data.height; ++y)
     {
         auto* row = data.getLinePointer (y);
-        int x = 0;
+        int x = eightAtOnce ? data.width / SpanBlend::lanes * SpanBlend::lanes : 0;
 
         for (; x + SpanBlend::lanes <= data.width; x += SpanBlend::lanes)
+        {
+#if JUCE_USE_SSE_INTRINSICS
+            if (blackStaysBlack && isOpaqueBlack (row + 4 * x))
+                continue;
+#endif
             span.applyQuads (row + 4 * x, 2);
+        }
 
         if (x < data.width)
             span.apply (row + 4 * x, data.width - x, data.width - x);

@@ -1,5 +1,6 @@
 #include "tube/Tube.h"
 
+#include "kit/CpuClones.h"
 #include "processor/MarvistrelProcessor.h"
 #include "processor/ParameterSet.h"
 #include "tube/FramePlan.h"
@@ -12,10 +13,36 @@
  #include <emmintrin.h>
 #endif
 
+#if (defined(__SSE2__) || defined(_M_X64)) && defined(KELVO_TARGET_AVX2)
+ #include <immintrin.h>
+ #define TUBE_COMPOSE_AVX2 1
+#else
+ #define TUBE_COMPOSE_AVX2 0
+#endif
+
 namespace
 {
 // Channel U's picture is dimmed as a whole, captions included.
 constexpr juce::uint32 pictureDimming = 0x38000000;
+
+#if TUBE_COMPOSE_AVX2
+/** The saturating byte-wise sums of a row, eight pixels a step; returns the bytes done. */
+KELVO_TARGET_AVX2 int addRowEights (const juce::uint8* a, const juce::uint8* b, juce::uint8* o, int bytes) noexcept
+{
+    const __m256i alpha = _mm256_set1_epi32 ((int) 0xff000000u);
+    int i = 0;
+
+    for (; i + 32 <= bytes; i += 32)
+    {
+        const __m256i sum = _mm256_adds_epu8 (_mm256_loadu_si256 (reinterpret_cast<const __m256i*> (a + i)),
+                                              _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (b + i)));
+        _mm256_storeu_si256 (reinterpret_cast<__m256i*> (o + i), _mm256_or_si256 (sum, alpha));
+    }
+
+    return i;
+}
+
+#endif
 } // namespace
 
 bool Tube::renderFrame()
@@ -121,6 +148,11 @@ void Tube::composeFrame()
         const juce::uint8* b = grid.getLinePointer (y);
         juce::uint8* o = out.getLinePointer (y);
         int i = 0;
+
+#if TUBE_COMPOSE_AVX2
+        if (hasAvx2())
+            i = addRowEights (a, b, o, pictureWidth * 4);
+#endif
 
 #if defined(__SSE2__) || defined(_M_X64)
         // Byte-wise saturating adds, sixteen bytes (four pixels) at a time; alpha forced to 255.

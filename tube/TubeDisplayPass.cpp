@@ -449,11 +449,6 @@ KELVO_TARGET_AVX2 void shadeRowEight (const PassInputs& in, juce::uint32* out, i
         out[x] = shadePixel (in, x);
 }
 
-bool hasAvx2() noexcept
-{
-    static const bool available = __builtin_cpu_supports ("avx2");
-    return available;
-}
 #endif
 } // namespace
 

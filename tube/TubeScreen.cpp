@@ -203,9 +203,11 @@ juce::uint64 Tube::sumBloomCells()
 {
     constexpr int rowFloats = bloomWidth * 3;
 
-    // The picture's fingerprint comes with the sums, from the same loads: two 64-bit lanes, each
-    // multiplied by 33 and mixed with the next pixel pair by exclusive or. Every step is a
-    // bijection, so a change of one pixel pair always changes its lane.
+    // The picture's fingerprint comes with the sums, from the same loads: per row of a cell row,
+    // two 64-bit lanes, each multiplied by 33 and mixed with the next pixel pair by exclusive or.
+    // Every step is a bijection, so a change of one pixel pair always changes its lane. The four
+    // rows run as chains of their own, so that the multiply-and-mix of one pixel pair does not wait
+    // for that of the row above.
     juce::uint64 fingerprint = 0;
 
     {
@@ -223,7 +225,9 @@ juce::uint64 Tube::sumBloomCells()
             // Per cell: the four pixels of each row widened to 16 bits and folded, so lanes 0 to 2
             // hold that row's blue, green and red sums; four rows stay below 16 x 255.
             const __m128i zero = _mm_setzero_si128();
-            __m128i mix = _mm_set_epi64x ((long long) fingerprint, (long long) (fingerprint >> 1));
+            __m128i mix[4];
+            for (int row = 0; row < 4; ++row)
+                mix[row] = _mm_set_epi64x ((long long) (fingerprint + (juce::uint64) row), (long long) (fingerprint >> 1));
 
             for (int cx = 0; cx < bloomWidth; ++cx)
             {
@@ -232,7 +236,7 @@ juce::uint64 Tube::sumBloomCells()
                 for (int row = 0; row < 4; ++row)
                 {
                     const __m128i pixels = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (lines[row] + cx * 16));
-                    mix = _mm_xor_si128 (_mm_add_epi64 (_mm_slli_epi64 (mix, 5), mix), pixels);
+                    mix[row] = _mm_xor_si128 (_mm_add_epi64 (_mm_slli_epi64 (mix[row], 5), mix[row]), pixels);
                     const __m128i pairs = _mm_add_epi16 (_mm_unpacklo_epi8 (pixels, zero), _mm_unpackhi_epi8 (pixels, zero));
                     total = _mm_add_epi16 (total, _mm_add_epi16 (pairs, _mm_srli_si128 (pairs, 8)));
                 }
@@ -244,9 +248,12 @@ juce::uint64 Tube::sumBloomCells()
                 cells[cx * 3 + 2] = channelSums[2];
             }
 
-            alignas (16) juce::uint64 lanes[2];
-            _mm_store_si128 (reinterpret_cast<__m128i*> (lanes), mix);
-            fingerprint = lanes[0] * 31 + lanes[1];
+            for (int row = 0; row < 4; ++row)
+            {
+                alignas (16) juce::uint64 lanes[2];
+                _mm_store_si128 (reinterpret_cast<__m128i*> (lanes), mix[row]);
+                fingerprint = (fingerprint * 31 + lanes[0]) * 31 + lanes[1];
+            }
 #else
             int sums[rowFloats] = {};
 

@@ -58,6 +58,13 @@ TEST (RectFill, WholeImageBlendLikeFillAll)
         for (int x = 0; x < background.getWidth(); ++x)
             background.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
 
+    // Dark patches, as a fading trace leaves them: opaque black, and black with one lit pixel.
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 24; ++x)
+            background.setPixelAt (x, y, juce::Colour (0xff000000));
+    background.setPixelAt (12, 3, juce::Colour (0xff203040));
+    background.setPixelAt (17, 4, juce::Colour (0xfe000000));
+
     for (auto colour : { juce::Colours::black.withAlpha (0.57f), juce::Colours::black.withAlpha (0.068f), juce::Colours::black,
                          juce::Colours::transparentBlack, juce::Colour (0x80ff4020) })
     {
