@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "support/XErrorLog.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -19,7 +21,6 @@
 
 namespace
 {
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
 
 // CPU seconds (user + system) from a /proc stat file.
 double cpuSeconds (const std::string& statPath)
@@ -173,6 +174,15 @@ void storeZoom (double zoom)
     settings.setValue ("zoom.Marvistrel", zoom);
     settings.saveIfNeeded();
 }
+/** True, with a line on stderr, when X errors other than JUCE's own arrived: a host would have
+    ended on the first. */
+bool reportedXErrors()
+{
+    const auto errors = xerrorlog::takeUnexpected();
+    if (! errors.empty())
+        std::fprintf (stderr, "%d X error(s) that would end a host\n", (int) errors.size());
+    return ! errors.empty();
+}
 } // namespace
 
 int runHostedEditorCase (const std::string& bundle, double zoom, HostWindow hostWindow, double seconds)
@@ -182,8 +192,8 @@ int runHostedEditorCase (const std::string& bundle, double zoom, HostWindow host
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 
-    XInitThreads();
-    XSetErrorHandler (ignoreXError);
+    // A host's handler ends the host on an X error: here each one is reported, and fails the case.
+    xerrorlog::install();
     juce::ScopedJuceInitialiser_GUI juce;
     storeZoom (zoom);
 
@@ -289,5 +299,5 @@ int runHostedEditorCase (const std::string& bundle, double zoom, HostWindow host
     plugin->releaseResources();
     plugin.reset();
     home.deleteRecursively();
-    return 0;
+    return reportedXErrors() ? 1 : 0;
 }

@@ -4,7 +4,7 @@
 #include "tube/OutputLayout.h"
 #include "tube/PictureSize.h"
 #include "tube/ScreenMaps.h"
-#include "tube/SeenCheck.h"
+#include "kit/SeenCheck.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -217,7 +217,7 @@ private:
     double pictureTime = 0.0;
     juce::String readout;
 
-    SeenCheck seen { *this }; // whether a tick has anything to show to
+    kelvo::hostwindows::SeenCheck seen { *this }; // whether a tick has anything to show to
     int framesMade = 0;       // ticks that rendered a frame, for anyone checking that hidden tubes rest
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tube)

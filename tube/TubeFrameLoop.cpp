@@ -142,6 +142,11 @@ void Tube::timerCallback()
 {
     const double start = juce::Time::getMillisecondCounterHiRes();
 
+    // The slow tick also reads what the window watch has received, so that no wake-up the
+    // event loop missed can leave the picture frozen.
+    if (getTimerInterval() == unseenPeriodMs)
+        seen.readPendingEvents();
+
     if (! seen.isSeen())
     {
         // The clock stands still while hidden or minimised, so the first visible tick measures

@@ -32,5 +32,5 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
     home.deleteRecursively();
-    return result;
+    return testsupport::exitStatus (result);
 }

@@ -8,6 +8,10 @@ int main (int argc, char** argv)
 {
     testsupport::prepareXlib();
     ::testing::InitGoogleTest (&argc, argv);
-    juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+    return testsupport::exitStatus (result);
 }

@@ -7,48 +7,17 @@
 
 #include <functional>
 
+#include <memory>
+
 // Last: Xlib's macros (None, Bool, ...) would break the headers above.
-#include "support/XlibForTests.h"
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
+#include "support/HostWindows.h"
+#include "support/XErrorLog.h"
 
 using TA = TubeTestAccess;
+using testsupport::HostWindows;
 
 namespace
 {
-/** A host's windows, made by a client of their own as a host or a window manager would: a
-    top-level window with a box inside it that an editor is embedded in. */
-struct HostWindows
-{
-    ::Display* x = XOpenDisplay (nullptr);
-    ::Window top = 0, box = 0;
-
-    HostWindows()
-    {
-        const auto root = DefaultRootWindow (x);
-        top = XCreateSimpleWindow (x, root, 20, 20, 700, 540, 0, 0, 0);
-        box = XCreateSimpleWindow (x, top, 10, 10, 680, 520, 0, 0, 0);
-        XMapWindow (x, box);
-        XMapWindow (x, top);
-        XSync (x, False);
-    }
-
-    ~HostWindows()
-    {
-        XDestroyWindow (x, top);
-        XCloseDisplay (x);
-    }
-
-    Atom atom (const char* name) { return XInternAtom (x, name, False); }
-
-    void setAtoms (::Window w, const char* property, Atom type, std::initializer_list<long> values)
-    {
-        std::vector<long> data (values);
-        XChangeProperty (x, w, atom (property), type, 32, PropModeReplace,
-                         reinterpret_cast<const unsigned char*> (data.data()), (int) data.size());
-    }
-};
-
 /** A tube on its own timer, embedded in the host's box like a plug-in editor. */
 struct EmbeddedTube
 {
@@ -66,6 +35,11 @@ struct EmbeddedTube
     }
 
     ~EmbeddedTube() { editor.removeFromDesktop(); }
+
+    unsigned long window() const
+    {
+        return (unsigned long) (juce::pointer_sized_uint) editor.getPeer()->getNativeHandle();
+    }
 
     int frames() { return TA::framesMade (tube); }
 
@@ -105,19 +79,8 @@ const HidingCase hidingCases[] = {
       [] (HostWindows& h) { h.setAtoms (h.top, "WM_STATE", h.atom ("WM_STATE"), { IconicState, 0 }); },
       [] (HostWindows& h) { h.setAtoms (h.top, "WM_STATE", h.atom ("WM_STATE"), { NormalState, 0 }); } },
     { "a window manager frames the window in a frame not yet mapped",
-      [] (HostWindows& h)
-      {
-          const auto frame = XCreateSimpleWindow (h.x, DefaultRootWindow (h.x), 0, 0, 720, 560, 0, 0, 0);
-          XReparentWindow (h.x, h.top, frame, 0, 0);
-      },
-      [] (HostWindows& h)
-      {
-          ::Window root = 0, parent = 0, *children = nullptr;
-          unsigned int count = 0;
-          XQueryTree (h.x, h.top, &root, &parent, &children, &count);
-          XFree (children);
-          XMapWindow (h.x, parent);
-      } },
+      [] (HostWindows& h) { h.frameTop (false); },
+      [] (HostWindows& h) { XMapWindow (h.x, h.frame); } },
 };
 } // namespace
 
@@ -165,4 +128,43 @@ TEST (TubeUnseen, OneHiddenEditorDoesNotStopAnotherOne)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_EQ (hidden.frames(), hiddenBefore);
     EXPECT_GT (shown.frames(), shownBefore);
+}
+
+// A host that destroys its window before it removes the editor takes the editor's window with
+// it: the tube has nothing left to show to.
+TEST (TubeUnseen, AHostWindowDestroyedUnderTheEditorStopsTheFrames)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    HostWindows host;
+    EmbeddedTube embedded (host.box);
+    ASSERT_TRUE (embedded.makesFrames());
+    xerrorlog::allowJuceUsingItsDestroyedWindow (embedded.window());
+
+    host.destroy (host.top);
+    host.sync();
+    embedded.framesOver (100);
+    EXPECT_EQ (embedded.framesOver (300), 0);
+}
+
+// JUCE's event loop gathers every ready callback of a turn before it calls them. When an earlier
+// one deletes the last tube, and with it the window watch, the watch's own callback, gathered
+// for an event on its socket, still runs.
+TEST (TubeUnseen, TheLastTubeDeletedInTheTurnAWindowEventArrivesIn)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    HostWindows host;
+    auto embedded = std::make_unique<EmbeddedTube> (host.box);
+    ASSERT_TRUE (embedded->makesFrames());
+
+    // The event is on the watch's socket once the host's request is through; the deletion is
+    // queued on JUCE's message pipe, whose callback comes first in the turn.
+    XUnmapWindow (host.x, host.box);
+    host.sync();
+    juce::MessageManager::callAsync ([&] { embedded.reset(); });
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (embedded, nullptr);
 }

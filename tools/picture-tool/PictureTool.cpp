@@ -11,15 +11,13 @@
 #include "scenes/PictureScene.h"
 #include "tube/TubeTestAccess.h"
 
-#include <X11/Xlib.h>
+#include "support/XErrorLog.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace
 {
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-
 void writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -38,11 +36,8 @@ int usage()
 
 int main (int argc, char** argv)
 {
-    if (std::getenv ("DISPLAY") != nullptr)
-    {
-        XInitThreads();
-        XSetErrorHandler (ignoreXError);
-    }
+    // Every X error is reported, and fails the run, apart from JUCE's own.
+    xerrorlog::install();
 
     juce::ScopedJuceInitialiser_GUI juce;
 
@@ -106,5 +101,8 @@ int main (int argc, char** argv)
     }
 
     std::printf ("%d scene(s) written to %s\n", written, folder.getFullPathName().toRawUTF8());
-    return written > 0 ? 0 : 1;
+    const auto errors = xerrorlog::takeUnexpected();
+    if (! errors.empty())
+        std::fprintf (stderr, "%d X error(s)\n", (int) errors.size());
+    return written > 0 && errors.empty() ? 0 : 1;
 }

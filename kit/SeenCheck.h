@@ -1,12 +1,14 @@
 #pragma once
 
-#include "tube/X11WindowWatch.h"
+#include "kit/X11WindowWatch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
 
+namespace kelvo::hostwindows
+{
 /** Whether a component can be seen, cheap enough to ask on every frame.
 
     Beyond what `juce::Component::isShowing` knows (the component and its parents visible, on a
@@ -18,9 +20,13 @@ class SeenCheck : private X11WindowWatch::Listener
 {
 public:
     explicit SeenCheck (juce::Component& componentToCheck);
-    ~SeenCheck();
+    ~SeenCheck() override;
 
     bool isSeen();
+
+    /** Reads the window events that have arrived, without waiting (see
+        `X11WindowWatch::readPendingEvents`); for a caller that looks now and then while unseen. */
+    void readPendingEvents();
 
     /** Called when the windows above the component changed in a way that may show or hide it. */
     std::function<void()> onChange;
@@ -35,3 +41,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (SeenCheck)
 };
+} // namespace kelvo::hostwindows

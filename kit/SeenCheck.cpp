@@ -1,5 +1,7 @@
-#include "tube/SeenCheck.h"
+#include "kit/SeenCheck.h"
 
+namespace kelvo::hostwindows
+{
 SeenCheck::SeenCheck (juce::Component& componentToCheck)
     : component (componentToCheck)
 {
@@ -12,6 +14,12 @@ SeenCheck::~SeenCheck()
         (*watch)->removeListener (this);
         (*watch)->unwatch (window);
     }
+}
+
+void SeenCheck::readPendingEvents()
+{
+    if (watch != nullptr)
+        (*watch)->readPendingEvents();
 }
 
 void SeenCheck::windowsChanged()
@@ -51,3 +59,4 @@ bool SeenCheck::isSeen()
     return component.isShowing();
    #endif
 }
+} // namespace kelvo::hostwindows

@@ -1,0 +1,355 @@
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "kit/X11WindowWatch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#if JUCE_LINUX || JUCE_BSD
+
+#include <xcb/xcb.h>
+
+namespace kelvo::hostwindows
+{
+namespace
+{
+constexpr uint32_t watchedEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+constexpr uint32_t iconicState = 3; // WM_STATE's IconicState
+
+template <typename Reply>
+struct Owned
+{
+    Reply* reply;
+    ~Owned() { std::free (reply); }
+    Reply* operator->() const { return reply; }
+    explicit operator bool() const { return reply != nullptr; }
+};
+
+/** A reply, or nothing when the request failed (the window is gone): the error is ours alone. */
+template <typename Reply, typename Cookie>
+Owned<Reply> take (xcb_connection_t* c, Cookie cookie, Reply* (*replyOf) (xcb_connection_t*, Cookie, xcb_generic_error_t**))
+{
+    xcb_generic_error_t* error = nullptr;
+    auto* reply = replyOf (c, cookie, &error);
+    std::free (error);
+    return { reply };
+}
+
+xcb_atom_t intern (xcb_connection_t* c, const char* name)
+{
+    const auto reply = take (c, xcb_intern_atom (c, 0, (uint16_t) std::strlen (name), name), xcb_intern_atom_reply);
+    return reply ? reply->atom : (xcb_atom_t) XCB_ATOM_NONE;
+}
+
+void select (xcb_connection_t* c, unsigned long window, uint32_t events)
+{
+    // Unchecked: should the window be gone already, the error arrives as an event of ours.
+    xcb_change_window_attributes (c, (xcb_window_t) window, XCB_CW_EVENT_MASK, &events);
+}
+
+/** The two hiding marks of a window, asked for together. */
+struct HiddenQuery
+{
+    xcb_get_property_cookie_t netWmState, wmState;
+};
+} // namespace
+
+struct X11WindowWatch::Connection
+{
+    xcb_connection_t* c = nullptr;
+    int fd = -1;
+    xcb_atom_t netWmState = XCB_ATOM_NONE, netWmStateHidden = XCB_ATOM_NONE, wmState = XCB_ATOM_NONE;
+
+    HiddenQuery askHidden (xcb_window_t window) const
+    {
+        return { xcb_get_property (c, 0, window, netWmState, XCB_ATOM_ATOM, 0, 64),
+                 xcb_get_property (c, 0, window, wmState, wmState, 0, 2) };
+    }
+
+    /** Whether the window is marked minimised or iconic; false when it cannot be read. */
+    bool hiddenFrom (HiddenQuery query) const
+    {
+        const auto net = take (c, query.netWmState, xcb_get_property_reply);
+        const auto wm = take (c, query.wmState, xcb_get_property_reply);
+
+        bool minimised = false, iconic = false;
+        if (net && net->format == 32 && net->type == XCB_ATOM_ATOM)
+        {
+            const auto* atoms = static_cast<const xcb_atom_t*> (xcb_get_property_value (net.reply));
+            const auto count = xcb_get_property_value_length (net.reply) / 4;
+            minimised = std::find (atoms, atoms + count, netWmStateHidden) != atoms + count;
+        }
+        if (wm && wm->format == 32 && wm->type == wmState && xcb_get_property_value_length (wm.reply) >= 4)
+            iconic = static_cast<const uint32_t*> (xcb_get_property_value (wm.reply))[0] == iconicState;
+        return minimised || iconic;
+    }
+};
+
+X11WindowWatch::X11WindowWatch()
+{
+    // The same display JUCE's windows live on; without one nothing is watched and all is seen.
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (system == nullptr || system->getDisplay() == nullptr)
+        return;
+
+    auto* c = xcb_connect (DisplayString (system->getDisplay()), nullptr);
+    if (xcb_connection_has_error (c) != 0)
+    {
+        xcb_disconnect (c);
+        return;
+    }
+
+    x = std::make_unique<Connection>();
+    x->c = c;
+    x->fd = xcb_get_file_descriptor (c);
+    x->netWmState = intern (c, "_NET_WM_STATE");
+    x->netWmStateHidden = intern (c, "_NET_WM_STATE_HIDDEN");
+    x->wmState = intern (c, "WM_STATE");
+
+    alive = std::make_shared<X11WindowWatch*> (this);
+    juce::LinuxEventLoop::registerFdCallback (x->fd, [weak = std::weak_ptr (alive)] (int)
+    {
+        if (const auto watch = weak.lock())
+            (*watch)->readPendingEvents();
+    });
+}
+
+X11WindowWatch::~X11WindowWatch()
+{
+    alive.reset();
+    if (x == nullptr)
+        return;
+
+    juce::LinuxEventLoop::unregisterFdCallback (x->fd);
+    // Closing the connection also ends every event selection it made on other clients' windows.
+    xcb_disconnect (x->c);
+}
+
+void X11WindowWatch::watch (unsigned long window)
+{
+    if (x == nullptr || window == 0)
+        return;
+
+    auto& entry = watched[window];
+    if (entry.users++ == 0)
+    {
+        readChain (window, entry);
+        // The round trips may have pulled events off the socket into the queue: read them now,
+        // as the event loop will not be woken for them.
+        readPendingEvents();
+    }
+}
+
+void X11WindowWatch::unwatch (unsigned long window)
+{
+    const auto entry = watched.find (window);
+    if (entry == watched.end() || --entry->second.users > 0)
+        return;
+
+    watched.erase (entry);
+    auto previous = std::move (states);
+    states.clear();
+    for (const auto& [w, e] : watched)
+        for (auto ancestor : e.chain)
+            if (const auto state = previous.find (ancestor); state != previous.end())
+                states.insert (*state);
+    stopListening (previous);
+    readPendingEvents();
+}
+
+bool X11WindowWatch::isSeen (unsigned long window) const
+{
+    const auto entry = watched.find (window);
+    if (x == nullptr || entry == watched.end())
+        return true;
+
+    const auto& e = entry->second;
+    return ! e.gone && e.readable
+           && std::all_of (e.chain.begin(), e.chain.end(), [this] (unsigned long w)
+              {
+                  const auto state = states.find (w);
+                  return state != states.end() && state->second.mapped && ! state->second.hidden;
+              });
+}
+
+void X11WindowWatch::readChain (unsigned long window, Watched& entry)
+{
+    entry.chain.clear();
+    entry.readable = true;
+    if (entry.gone)
+        return;
+
+    auto* c = x->c;
+    for (auto w = (xcb_window_t) window;;)
+    {
+        const bool known = states.find (w) != states.end();
+        // Selected before reading, so no change between the two is missed.
+        if (! known)
+            select (c, w, watchedEvents);
+
+        const auto treeCookie = xcb_query_tree (c, w);
+        const auto attributesCookie = xcb_get_window_attributes (c, w);
+        const auto hiddenCookies = x->askHidden (w);
+
+        const auto tree = take (c, treeCookie, xcb_query_tree_reply);
+        const auto attributes = take (c, attributesCookie, xcb_get_window_attributes_reply);
+        const bool hidden = x->hiddenFrom (hiddenCookies);
+        if (! tree || ! attributes)
+        {
+            // Gone: its destruction, or the reparenting that took it off this chain, is on the
+            // way as an event, which reads the chain again. Until then it is not seen.
+            if (w == window)
+                entry.gone = true;
+            entry.readable = false;
+            entry.chain.clear();
+            return;
+        }
+        if (w == tree->root)
+            return;
+
+        entry.chain.push_back (w);
+        states[w] = { attributes->map_state != XCB_MAP_STATE_UNMAPPED, hidden };
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            return;
+        w = tree->parent;
+    }
+}
+
+void X11WindowWatch::rebuildChains()
+{
+    // Chains change only when the windows above an editor are rearranged: read them all again,
+    // and stop listening to windows that left every chain.
+    auto previous = std::move (states);
+    states.clear();
+    for (auto& [window, entry] : watched)
+        readChain (window, entry);
+    stopListening (previous);
+}
+
+void X11WindowWatch::stopListening (const std::map<unsigned long, State>& previous)
+{
+    // Still unchecked: a window destroyed meanwhile answers with an error on our connection,
+    // read and dropped with the events.
+    for (const auto& [window, state] : previous)
+        if (states.find (window) == states.end())
+            select (x->c, window, XCB_EVENT_MASK_NO_EVENT);
+    xcb_flush (x->c);
+}
+
+void X11WindowWatch::forget (unsigned long window)
+{
+    states.erase (window);
+    for (auto& [w, entry] : watched)
+    {
+        if (w == window)
+        {
+            entry.gone = true;
+            entry.chain.clear();
+        }
+        else if (std::find (entry.chain.begin(), entry.chain.end(), window) != entry.chain.end())
+            chainsChanged = true; // the window below was destroyed with it or moved out first
+    }
+}
+
+bool X11WindowWatch::handleEvent (const void* genericEvent)
+{
+    const auto* event = static_cast<const xcb_generic_event_t*> (genericEvent);
+    const auto known = [this] (xcb_window_t w) { return states.find (w) != states.end(); };
+
+    switch (event->response_type & 0x7f)
+    {
+        case XCB_MAP_NOTIFY:
+        case XCB_UNMAP_NOTIFY:
+        {
+            // Both events have the same layout; only the watched window itself sends them.
+            const auto w = reinterpret_cast<const xcb_map_notify_event_t*> (event)->window;
+            if (! known (w))
+                return false;
+            states[w].mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+            return true;
+        }
+        case XCB_REPARENT_NOTIFY:
+        {
+            const auto w = reinterpret_cast<const xcb_reparent_notify_event_t*> (event)->window;
+            chainsChanged = chainsChanged || known (w);
+            return known (w);
+        }
+        case XCB_DESTROY_NOTIFY:
+        {
+            const auto w = reinterpret_cast<const xcb_destroy_notify_event_t*> (event)->window;
+            const bool ours = known (w) || watched.find (w) != watched.end();
+            forget (w);
+            return ours;
+        }
+        case XCB_PROPERTY_NOTIFY:
+        {
+            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*> (event);
+            if (! known (property->window) || (property->atom != x->netWmState && property->atom != x->wmState))
+                return false;
+            // A window destroyed meanwhile reads as not hidden; its DestroyNotify follows.
+            states[property->window].hidden = x->hiddenFrom (x->askHidden (property->window));
+            return true;
+        }
+        default:
+            // Errors (response type 0) only ever concern windows that went away: the events
+            // that tell so are read like any other.
+            return false;
+    }
+}
+
+void X11WindowWatch::readPendingEvents()
+{
+    if (x == nullptr)
+        return;
+
+    // Reading a chain or a property makes round trips, which may queue further events without
+    // the socket waking the event loop again: go on until the queue is empty and the chains
+    // are current.
+    bool changed = false;
+    for (;;)
+    {
+        while (auto* event = xcb_poll_for_event (x->c))
+        {
+            changed = handleEvent (event) || changed;
+            std::free (event);
+        }
+
+        if (! chainsChanged)
+            break;
+
+        chainsChanged = false;
+        rebuildChains();
+        changed = true;
+    }
+
+    if (xcb_connection_has_error (x->c) != 0)
+    {
+        // The display is gone; its socket would wake the loop for ever.
+        juce::LinuxEventLoop::unregisterFdCallback (x->fd);
+        xcb_disconnect (x->c);
+        x.reset();
+        changed = true;
+    }
+
+    // Last: a listener may end the last editor, and the watch with it.
+    if (changed)
+        listeners.call ([] (Listener& l) { l.windowsChanged(); });
+}
+} // namespace kelvo::hostwindows
+
+#else
+
+namespace kelvo::hostwindows
+{
+struct X11WindowWatch::Connection {};
+X11WindowWatch::X11WindowWatch() = default;
+X11WindowWatch::~X11WindowWatch() = default;
+void X11WindowWatch::watch (unsigned long) {}
+void X11WindowWatch::unwatch (unsigned long) {}
+bool X11WindowWatch::isSeen (unsigned long) const { return true; }
+void X11WindowWatch::readPendingEvents() {}
+} // namespace kelvo::hostwindows
+
+#endif

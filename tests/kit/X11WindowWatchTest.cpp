@@ -1,0 +1,266 @@
+#include "kit/SeenCheck.h"
+#include "kit/X11WindowWatch.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Last: Xlib's macros (None, Bool, ...) would break the headers above.
+#include "support/HostWindows.h"
+#include "support/XErrorLog.h"
+
+using kelvo::hostwindows::SeenCheck;
+using kelvo::hostwindows::X11WindowWatch;
+using testsupport::HostWindows;
+
+namespace
+{
+/** A plug-in editor's own window, embedded in the host's box. */
+struct Editor
+{
+    juce::Component component;
+
+    explicit Editor (::Window parent)
+    {
+        component.setSize (300, 200);
+        component.addToDesktop (0, (void*) parent);
+        component.setVisible (true);
+    }
+
+    ~Editor() { component.removeFromDesktop(); }
+
+    unsigned long window() const
+    {
+        return (unsigned long) (juce::pointer_sized_uint) component.getPeer()->getNativeHandle();
+    }
+};
+
+bool becomes (X11WindowWatch& watch, unsigned long window, bool seen)
+{
+    return testsupport::pumpUntil ([&] { return watch.isSeen (window) == seen; }, 2000);
+}
+
+struct Step
+{
+    const char* what;
+    std::function<void (HostWindows&)> act;
+    bool seen;
+};
+
+struct WindowManagerCase
+{
+    const char* what;
+    std::vector<Step> steps;
+    bool destroysEditorWindow = false;
+};
+
+const Step framed { "framed", [] (HostWindows& h) { h.frameTop(); }, true };
+
+const WindowManagerCase windowManagerCases[] = {
+    { "closed by its host: unmapped, moved back to the root, its frame destroyed; shown again",
+      { framed,
+        { "closed", [] (HostWindows& h) { h.closeFramedTop(); }, false },
+        { "mapped on the root", [] (HostWindows& h) { XMapWindow (h.x, h.top); }, true } } },
+    { "iconified and restored",
+      { framed,
+        { "iconic, frame unmapped", [] (HostWindows& h) { h.setIconic (true); }, false },
+        { "normal, frame mapped", [] (HostWindows& h) { h.setIconic (false); }, true } } },
+    { "moved into another frame, the first one destroyed",
+      { framed,
+        { "re-framed", [] (HostWindows& h) { h.frameTop(); }, true },
+        { "new frame unmapped", [] (HostWindows& h) { XUnmapWindow (h.x, h.frame); }, false },
+        { "new frame mapped", [] (HostWindows& h) { XMapWindow (h.x, h.frame); }, true } } },
+    { "framed in a frame not yet mapped",
+      { { "framed, unmapped", [] (HostWindows& h) { h.frameTop (false); }, false },
+        { "frame mapped", [] (HostWindows& h) { XMapWindow (h.x, h.frame); }, true } } },
+    { "destroyed by its host while the editor is still in it",
+      { { "destroyed", [] (HostWindows& h) { h.destroy (h.top); }, false } },
+      true },
+    { "destroyed with its frame by the window manager",
+      { framed,
+        { "frame destroyed", [] (HostWindows& h) { h.destroy (h.frame); }, false } },
+      true },
+};
+} // namespace
+
+TEST (X11WindowWatch, FollowsWhatAWindowManagerDoesToTheHostWindow)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    for (const auto& c : windowManagerCases)
+    {
+        SCOPED_TRACE (c.what);
+        HostWindows host;
+        Editor editor (host.box);
+        X11WindowWatch watch;
+        watch.watch (editor.window());
+        ASSERT_TRUE (becomes (watch, editor.window(), true)) << "once JUCE's map of its window is through";
+        if (c.destroysEditorWindow)
+            xerrorlog::allowJuceUsingItsDestroyedWindow (editor.window());
+
+        for (const auto& step : c.steps)
+        {
+            SCOPED_TRACE (step.what);
+            step.act (host);
+            host.sync();
+            EXPECT_TRUE (becomes (watch, editor.window(), step.seen));
+        }
+        // Stays so: no later event turns it round.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (watch.isSeen (editor.window()), c.steps.back().seen);
+        watch.unwatch (editor.window());
+    }
+}
+
+// A host closes its window and removes the editor at once, before the watch has read the
+// events that tell so: letting go of the window must ask nothing about the windows that are gone
+// (an error would go to the host's handler, which ends the host).
+TEST (X11WindowWatch, AnEditorRemovedRightAfterItsHostWindowWentAsksNothingOfGoneWindows)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    const struct
+    {
+        const char* what;
+        std::function<void (HostWindows&)> act;
+        bool destroysEditorWindow;
+    } cases[] = {
+        { "the window manager unframes the closed window and destroys its frame",
+          [] (HostWindows& h) { h.closeFramedTop(); }, false },
+        { "the window manager moves the window into a new frame, destroying the old one",
+          [] (HostWindows& h) { h.frameTop(); }, false },
+        { "the host destroys its window", [] (HostWindows& h) { h.destroy (h.top); }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HostWindows host, otherHost;
+        Editor editor (host.box), other (otherHost.box);
+        host.frameTop();
+        host.sync();
+        X11WindowWatch watch;
+        watch.watch (editor.window());
+        watch.watch (other.window());
+        ASSERT_TRUE (becomes (watch, editor.window(), true));
+        if (c.destroysEditorWindow)
+            xerrorlog::allowJuceUsingItsDestroyedWindow (editor.window());
+
+        c.act (host);
+        host.sync();
+        watch.unwatch (editor.window());
+        // Whatever the watch sent is answered by now; an error would have reached the handler.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_TRUE (watch.isSeen (other.window()));
+        watch.unwatch (other.window());
+    }
+}
+
+TEST (X11WindowWatch, TellsItsListenersOfEachChange)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    struct Counter : X11WindowWatch::Listener
+    {
+        int changes = 0;
+        void windowsChanged() override { ++changes; }
+    } counter;
+
+    HostWindows host;
+    Editor editor (host.box);
+    X11WindowWatch watch;
+    watch.addListener (&counter);
+    watch.watch (editor.window());
+
+    XUnmapWindow (host.x, host.box);
+    host.sync();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return counter.changes > 0; }));
+    const int afterHiding = counter.changes;
+    XMapWindow (host.x, host.box);
+    host.sync();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return counter.changes > afterHiding; }));
+    watch.removeListener (&counter);
+    watch.unwatch (editor.window());
+}
+
+// The watch's round trips for one window read from the socket what had arrived for another;
+// unless it reads those events at once, the socket is empty and nothing wakes it for them.
+TEST (X11WindowWatch, AnEventArrivingWhileAnotherWindowIsLetGoIsNotLost)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    const struct
+    {
+        const char* what;
+        bool hiddenBefore;
+    } cases[] = { { "the window is hidden", false }, { "the window is shown again", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HostWindows host, otherHost;
+        Editor editor (host.box), other (otherHost.box);
+        X11WindowWatch watch;
+        watch.watch (editor.window());
+        watch.watch (other.window());
+        if (c.hiddenBefore)
+        {
+            XUnmapWindow (host.x, host.top);
+            host.sync();
+            ASSERT_TRUE (becomes (watch, editor.window(), false));
+        }
+
+        // The event is on the watch's socket when the other editor's window is let go.
+        if (c.hiddenBefore)
+            XMapWindow (host.x, host.top);
+        else
+            XUnmapWindow (host.x, host.top);
+        host.sync();
+        watch.unwatch (other.window());
+
+        EXPECT_TRUE (becomes (watch, editor.window(), c.hiddenBefore));
+        watch.unwatch (editor.window());
+    }
+}
+
+TEST (X11WindowWatch, AWindowNotWatchedOrWithoutADisplayCountsAsSeen)
+{
+    X11WindowWatch watch;
+    EXPECT_TRUE (watch.isSeen (0x1234567));
+    watch.unwatch (0x1234567); // not watched: nothing to let go
+}
+
+// Asked once the component is on a window, the check follows that window.
+TEST (SeenCheck, FollowsTheComponentsWindowAndItsVisibility)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    HostWindows host;
+    Editor editor (host.box);
+    juce::Component child;
+    editor.component.addAndMakeVisible (child);
+    SeenCheck seen (child);
+    int changes = 0;
+    seen.onChange = [&] { ++changes; };
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return seen.isSeen(); }));
+
+    child.setVisible (false);
+    EXPECT_FALSE (seen.isSeen());
+    child.setVisible (true);
+
+    XUnmapWindow (host.x, host.top);
+    host.sync();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return ! seen.isSeen(); }));
+    EXPECT_GT (changes, 0);
+
+    editor.component.removeChildComponent (&child);
+    EXPECT_FALSE (seen.isSeen()) << "off every window";
+}
