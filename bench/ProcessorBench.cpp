@@ -1,5 +1,6 @@
 // The audio callback against a plain copy of the same bytes: the callback's whole job is one
-// cleaning pass into the ring, so it should cost little more than the copy itself.
+// cleaning pass into the ring, so it should cost little more than the copy itself. Also the
+// reader's side: a copy of the whole ring.
 
 #include "processor/MarvistrelProcessor.h"
 
@@ -62,8 +63,24 @@ void PlainCopyStereo512 (benchmark::State& state)
     reportPerSample (state);
 }
 
+// What HOLD takes on the message thread: the whole ring, both channels, while no block arrives.
+void CopyLatestWholeRing (benchmark::State& state)
+{
+    auto ring = std::make_unique<CaptureRing>();
+    std::vector<float> l ((size_t) CaptureRing::capacity), r ((size_t) CaptureRing::capacity);
+    for (auto _ : state)
+    {
+        ring->copyLatest (l.data(), r.data(), CaptureRing::capacity);
+        benchmark::DoNotOptimize (l.data());
+        benchmark::DoNotOptimize (r.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * CaptureRing::capacity);
+}
+
 BENCHMARK (AudioCallbackStereo512);
 BENCHMARK (PlainCopyStereo512);
+BENCHMARK (CopyLatestWholeRing)->Unit (benchmark::kMicrosecond);
 } // namespace
 
 // Prints the ratio callback/copy after the table, since that is the number that matters.

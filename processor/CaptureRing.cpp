@@ -37,20 +37,29 @@ void cleanRun (float* __restrict destLeft, float* __restrict destRight,
         destRight[i] = CaptureRing::clean (srcRight[i]);
 }
 
-// The same while a reader copies: every slot stored atomically.
+// The same while a reader copies: every slot stored atomically, with release so that a reader
+// who loads the sample also sees the block's writeEnd.
 void cleanRunShared (float* destLeft, float* destRight, const float* srcLeft, const float* srcRight, int n) noexcept
 {
     for (int i = 0; i < n; ++i)
     {
-        std::atomic_ref<float> (destLeft[i]).store (CaptureRing::clean (srcLeft[i]), std::memory_order_relaxed);
-        std::atomic_ref<float> (destRight[i]).store (CaptureRing::clean (srcRight[i]), std::memory_order_relaxed);
+        std::atomic_ref<float> (destLeft[i]).store (CaptureRing::clean (srcLeft[i]), std::memory_order_release);
+        std::atomic_ref<float> (destRight[i]).store (CaptureRing::clean (srcRight[i]), std::memory_order_release);
     }
 }
+
+// Pairs the reader copies between two looks at how far the writer has come.
+constexpr int stretch = 4096;
+
+// Tries of a copy that the writer overtook, before the rest is given up as silence.
+constexpr int tries = 3;
 } // namespace
 
 void CaptureRing::push (const float* leftIn, const float* rightIn, int n) noexcept
 {
     const auto w = writeCount.load (std::memory_order_relaxed);
+    const auto end = w + (std::uint32_t) n;
+    writeEnd.store (end, std::memory_order_relaxed);
 
     writing.store (true, std::memory_order_seq_cst);
     const auto run = readers.load (std::memory_order_seq_cst) == 0 ? cleanRun : cleanRunShared;
@@ -64,31 +73,62 @@ void CaptureRing::push (const float* leftIn, const float* rightIn, int n) noexce
         done += length;
     }
 
-    writeCount.store (w + (std::uint32_t) n, std::memory_order_release);
+    writeCount.store (end, std::memory_order_release);
     writing.store (false, std::memory_order_release);
 }
 
-void CaptureRing::copyLatest (float* outLeft, float* outRight, int count) const noexcept
+int CaptureRing::copyLatest (float* outLeft, float* outRight, int count) const noexcept
 {
     readers.fetch_add (1, std::memory_order_seq_cst);
     // A block the writer began before it could see this reader is written with plain stores;
-    // wait for it to end. Every later block sees the reader and stores atomically.
-    while (writing.load (std::memory_order_seq_cst))
-        std::this_thread::yield();
+    // wait until it is published. Every later block sees the reader and stores atomically. Waiting
+    // for `writing` to fall instead could starve while the writer pushes block after block.
+    if (writing.load (std::memory_order_seq_cst))
+    {
+        const auto blockEnd = writeEnd.load (std::memory_order_relaxed);
+        while ((std::int32_t) (writeCount.load (std::memory_order_acquire) - blockEnd) < 0)
+            std::this_thread::yield();
+    }
 
+    int kept = 0;
+    for (int attempt = 0; attempt < tries && kept < count; ++attempt)
+        kept = copyNewestFirst (outLeft, outRight, count);
+
+    readers.fetch_sub (1, std::memory_order_release);
+
+    std::fill (outLeft, outLeft + (count - kept), 0.0f);
+    std::fill (outRight, outRight + (count - kept), 0.0f);
+    return kept;
+}
+
+int CaptureRing::copyNewestFirst (float* outLeft, float* outRight, int count) const noexcept
+{
     const auto w = writeCount.load (std::memory_order_acquire);
-    const auto start = (int) ((w - (std::uint32_t) count) & mask);
-    const auto first = std::min (count, capacity - start);
+    const auto start = (w - (std::uint32_t) count) & mask;
+    const auto beforeWrap = std::min (count, capacity - (int) start); // copy positions in slots start..
 
     const auto copy = [] (const float* from, float* to, int n)
     {
         for (int i = 0; i < n; ++i)
-            to[i] = std::atomic_ref<float> (const_cast<float&> (from[i])).load (std::memory_order_relaxed);
+            to[i] = std::atomic_ref<float> (const_cast<float&> (from[i])).load (std::memory_order_acquire);
     };
-    copy (left.data() + start, outLeft, first);
-    copy (right.data() + start, outRight, first);
-    copy (left.data(), outLeft + first, count - first);
-    copy (right.data(), outRight + first, count - first);
 
-    readers.fetch_sub (1, std::memory_order_release);
+    // The writer overwrites the copy's positions from the oldest up, so the copy runs from the
+    // newest down and stops where the two meet. Position i holds sample w - count + i, whose slot
+    // the writer takes for sample w - count + i + capacity: once it has begun blocks up to
+    // w + advance, every position below advance + count - capacity may hold a newer sample.
+    for (int top = count; top > 0;)
+    {
+        const int bottom = std::max (top - stretch, top > beforeWrap ? beforeWrap : 0);
+        const auto slot = (int) ((start + (std::uint32_t) bottom) & mask);
+        copy (left.data() + slot, outLeft + bottom, top - bottom);
+        copy (right.data() + slot, outRight + bottom, top - bottom);
+
+        const auto advance = (std::int64_t) (std::int32_t) (writeEnd.load (std::memory_order_relaxed) - w);
+        const auto overwritten = advance + count - capacity;
+        if (overwritten > bottom)
+            return count - (int) std::min<std::int64_t> (overwritten, count);
+        top = bottom;
+    }
+    return count;
 }

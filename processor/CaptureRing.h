@@ -12,15 +12,22 @@
 
     No slot is ever written and read at the same time without both sides being atomic, yet the
     writer never waits and keeps its vectorised loop: a reader announces itself in `readers` and
-    then waits while a block is being written; the writer raises `writing`, and only when it then
-    sees a reader does it write that block slot by slot with relaxed atomic stores (plain moves on
-    x86, but no longer vectorised). Readers always load the slots atomically. The sequentially
-    consistent flag and counter make sure that a block written with plain stores is finished, and
-    published, before any reader looks at it.
+    then waits until the block being written, if any, is published; the writer raises `writing`,
+    and only when it then sees a reader does it write that block slot by slot with release stores
+    (plain moves on x86, but no longer vectorised). Readers always load the slots with acquire
+    loads, so a reader that sees a sample of a block also sees that block's `writeEnd`. The
+    sequentially consistent flag and counter make sure that a block written with plain stores is
+    finished, and published, before any reader looks at it.
 
-    By design a copy close to the whole ring (the hold snapshot always) may hold, at its oldest
-    end, a few samples that the writer overwrote while the copy was taken: newer samples in the
-    place of the oldest ones. The drawing accepts that; it is not a race, only a torn oldest end.
+    A copy never holds a torn pair, at any speed of the writer. A host that renders faster than
+    real time (an offline bounce) can lap the ring while a whole-ring copy is taken, overwriting
+    its oldest slots before they were read. The writer therefore announces, in `writeEnd`, the
+    count a block will reach before storing its first sample, and the reader copies newest first,
+    checking after each stretch how far the writer may have come: every slot read before the
+    writer got there is kept, the oldest ones it reached are dropped. The reader tries again a
+    couple of times, and what is still lost then reads as silence (both channels zero) and is
+    left out of the count copyLatest returns. At real-time speed the writer reaches a slot still
+    to be read only if the reader stalls for about a block's time, and the next try is whole.
 */
 class CaptureRing
 {
@@ -36,8 +43,11 @@ public:
     void push (const float* leftIn, const float* rightIn, int n) noexcept;
 
     /** [any thread but the audio thread] Copies the newest count (0 to capacity) sample pairs,
-        oldest first. Waits while a block is being written (a push takes well under a microsecond). */
-    void copyLatest (float* outLeft, float* outRight, int count) const noexcept;
+        oldest first, and returns how many of them, counted from the newest, are real: count,
+        unless the writer overwrote the oldest ones during the copy (see above); those
+        count - result oldest pairs are zeros. Waits until a block being written is published (a
+        push takes well under a microsecond), and copies at most three times. */
+    int copyLatest (float* outLeft, float* outRight, int count) const noexcept;
 
     /** A non-finite sample becomes +0, everything else is limited to +-8 (about 18 dB over full scale). */
     static float clean (float x) noexcept;
@@ -54,6 +64,13 @@ public:
     std::atomic<std::uint32_t> writeCount { 0 };
 
 private:
+    /** One attempt at the copy: the number of newest pairs read before the writer reached them. */
+    int copyNewestFirst (float* outLeft, float* outRight, int count) const noexcept;
+
+    /** [written by push] The count the block being written will reach, stored before its first
+        sample; equal to writeCount between blocks. */
+    std::atomic<std::uint32_t> writeEnd { 0 };
+
     /** [written by push] True while a block is being written. */
     std::atomic<bool> writing { false };
 

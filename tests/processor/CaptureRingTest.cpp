@@ -78,7 +78,7 @@ TEST (CaptureRing, CopyAcrossTheWrapOfTheRing)
     EXPECT_EQ (ring->left[9], sampleNumber ((std::uint32_t) capacity + 9)); // newest in slot 9
 
     float l[20], r[20];
-    ring->copyLatest (l, r, 20);
+    EXPECT_EQ (ring->copyLatest (l, r, 20), 20);
     for (int i = 0; i < 20; ++i)
     {
         const auto k = (std::uint32_t) capacity - 10 + (std::uint32_t) i;
@@ -111,11 +111,11 @@ TEST (CaptureRing, CopyOfNothingAndOfTheWholeRing)
     pushStream (*ring, 0, 1000);
 
     float untouched = 42.0f;
-    ring->copyLatest (&untouched, &untouched, 0);
+    EXPECT_EQ (ring->copyLatest (&untouched, &untouched, 0), 0);
     EXPECT_EQ (untouched, 42.0f);
 
     std::vector<float> l (capacity), r (capacity);
-    ring->copyLatest (l.data(), r.data(), capacity);
+    EXPECT_EQ (ring->copyLatest (l.data(), r.data(), capacity), capacity);
     // Oldest first: slot writeCount & mask onwards, so the 1000 samples end the copy.
     for (int i = 0; i < capacity - 1000; ++i)
         ASSERT_EQ (l[(size_t) i], 0.0f) << i;
@@ -128,7 +128,7 @@ TEST (CaptureRing, BlockLongerThanTheRingKeepsTheNewestSamples)
     auto ring = makeRing();
     pushStream (*ring, 0, capacity + capacity / 2 + 7);
     std::vector<float> l (capacity), r (capacity);
-    ring->copyLatest (l.data(), r.data(), capacity);
+    EXPECT_EQ (ring->copyLatest (l.data(), r.data(), capacity), capacity);
     const auto first = (std::uint32_t) (capacity / 2 + 7);
     for (int i = 0; i < capacity; ++i)
         ASSERT_EQ (l[(size_t) i], sampleNumber (first + (std::uint32_t) i)) << i;
@@ -189,9 +189,8 @@ TEST (CaptureRing, ReaderSeesConsecutiveSamplesWhileAWriterRuns)
 }
 
 // A copy of the whole ring, as the hold snapshot takes, while a writer keeps going at a high but
-// real-time-like pace: its oldest end may have been overwritten meanwhile (by design), the rest
-// is the stream in order.
-TEST (CaptureRing, AWholeRingCopyWhileAWriterRunsIsInOrderButForItsOldestEnd)
+// real-time-like pace: the stream in order from the oldest pair it keeps, and it keeps most.
+TEST (CaptureRing, AWholeRingCopyWhileAWriterRunsIsInOrderFromItsOldestKeptPair)
 {
     auto ring = makeRing();
     StreamWriter writer (*ring, std::chrono::microseconds (100));
@@ -201,8 +200,9 @@ TEST (CaptureRing, AWholeRingCopyWhileAWriterRunsIsInOrderButForItsOldestEnd)
     std::vector<float> l (capacity), r (capacity);
     for (int copies = 0; copies < 20; ++copies)
     {
-        ring->copyLatest (l.data(), r.data(), capacity);
-        for (int i = capacity / 2 + 1; i < capacity; ++i)
+        const int real = ring->copyLatest (l.data(), r.data(), capacity);
+        ASSERT_GE (real, capacity / 2) << "copy " << copies;
+        for (int i = capacity - real + 1; i < capacity; ++i)
         {
             ASSERT_TRUE (followsInStream (l[(size_t) i - 1], l[(size_t) i])) << "copy " << copies << " position " << i;
             ASSERT_EQ (r[(size_t) i], l[(size_t) i]);
