@@ -94,7 +94,10 @@ private:
     // Waveform and trigger (TubeWave.cpp)
 
     void drawWave (float red, float green, float blue);
-    void fetchSamples (int count);
+    /** The newest count samples into the work buffers; returns how many of them, counted from the
+        newest, are real (fewer only when a host rendering faster than real time overtook the copy:
+        the oldest rest is silence). */
+    int fetchSamples (int count);
     float phosphorDecay() const;
     /** Trigger candidates after start into crossings, for a window of windowLength samples with
         preTrigger samples before the crossing, over the first fetched samples of the work buffers. */
@@ -180,6 +183,7 @@ private:
 
     std::vector<float> workLeft, workRight; // newest samples fetched for the current frame
     std::vector<float> heldLeft, heldRight; // the HOLD snapshot; empty until HOLD is first switched on
+    int heldReal = sampleCapacity;          // how many of the snapshot's newest pairs are real
 
     std::vector<juce::int8> grain; // test-card grain, one value per picture pixel once built
 

@@ -20,11 +20,15 @@ void Tube::drawFigure (float red, float green, float blue)
 {
     rolling = false;
 
-    const int n = figureWindowLength (sweepStepOf (processor.sweepValue->load()), processor.capture.sampleRate.load());
-    fetchSamples (n);
+    const int window = figureWindowLength (sweepStepOf (processor.sweepValue->load()), processor.capture.sampleRate.load());
+    // Only the pairs that are real: a copy overtaken by a host rendering faster than real time
+    // leaves silence at its oldest end, which would draw a line into the centre.
+    const int n = fetchSamples (window);
+    const float* left = workLeft.data() + (window - n);
+    const float* right = workRight.data() + (window - n);
 
     const bool lab = (int) processor.displayValue->load() == ParameterSet::displays::lab;
-    const float peak = figurebeam::figurePeak (workLeft.data(), workRight.data(), n, lab);
+    const float peak = figurebeam::figurePeak (left, right, n, lab);
 
     // Automatic gain: jumps up with the signal, falls back slowly, frozen while held.
     if (! held)
@@ -41,7 +45,7 @@ void Tube::drawFigure (float red, float green, float blue)
     const juce::Image::BitmapData pixels (phosphor, juce::Image::BitmapData::readWrite);
     fillAllDirect (pixels, juce::Colours::black.withAlpha (phosphorDecay()));
 
-    figurebeam::traceFigure (pixels, workLeft.data(), workRight.data(), n, std::max (n / maxPlottedPoints, 1), lab, w,
+    figurebeam::traceFigure (pixels, left, right, n, std::max (n / maxPlottedPoints, 1), lab, w,
                              figurebeam::Weights::forFocus (focusAmount),
                              [&] (int v) { return rainbow ? traceColour ((float) v / (float) n) : plain; });
 }

@@ -198,7 +198,7 @@ void Tube::syncParameters()
         // The snapshot's 2 MB are taken only once HOLD is used; kept afterwards for the next press.
         heldLeft.resize ((size_t) sampleCapacity, 0.0f);
         heldRight.resize ((size_t) sampleCapacity, 0.0f);
-        processor.capture.copyLatest (heldLeft.data(), heldRight.data(), sampleCapacity);
+        heldReal = processor.capture.copyLatest (heldLeft.data(), heldRight.data(), sampleCapacity);
         held = true;
         templateValid = false;
     }

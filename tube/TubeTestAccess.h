@@ -52,6 +52,7 @@ struct TubeTestAccess
     TUBE_MEMBER (templateLength)
     TUBE_MEMBER (crossings)
     TUBE_MEMBER (held)
+    TUBE_MEMBER (heldReal)
     TUBE_MEMBER (rolling)
     TUBE_MEMBER (insetLevel)
     TUBE_MEMBER (xyLevel)

@@ -9,21 +9,19 @@
 
 #include <algorithm>
 
-void Tube::fetchSamples (int count)
+int Tube::fetchSamples (int count)
 {
     jassert (count >= 0 && count <= sampleCapacity);
 
     if (! held)
-    {
-        processor.capture.copyLatest (workLeft.data(), workRight.data(), count);
-        return;
-    }
+        return processor.capture.copyLatest (workLeft.data(), workRight.data(), count);
 
     // The newest count samples of the snapshot (silence if none was ever taken).
     heldLeft.resize ((size_t) sampleCapacity, 0.0f);
     heldRight.resize ((size_t) sampleCapacity, 0.0f);
     std::copy (heldLeft.end() - count, heldLeft.end(), workLeft.begin());
     std::copy (heldRight.end() - count, heldRight.end(), workRight.begin());
+    return std::min (count, heldReal);
 }
 
 float Tube::phosphorDecay() const

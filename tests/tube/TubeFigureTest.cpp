@@ -198,3 +198,22 @@ TEST (TubeFigure, DepositPixelAddsLightAndKeepsInsideThePicture)
     EXPECT_EQ (phosphor.getPixelAt (3, 4), juce::Colour (0xff331900));
     EXPECT_EQ (litBounds (phosphor), juce::Rectangle<int> (3, 4, 1, 1));
 }
+
+TEST (TubeFigure, ASnapshotOvertakenByAFastHostDrawsOnlyItsRealPairs)
+{
+    // A host bouncing faster than real time can overtake the HOLD copy: its oldest pairs come
+    // back as silence, and only the newest ones are real. Silence plotted would pull a line from
+    // the real figure (here one dot above the centre) into the centre.
+    FigureFixture f;
+    auto& left = TA::heldLeft (f.t());
+    auto& right = TA::heldRight (f.t());
+    std::fill (left.end() - 200, left.end(), 0.05f);
+    std::fill (right.end() - 200, right.end(), 0.05f);
+    TA::heldReal (f.t()) = 200;
+    TA::held (f.t()) = true;
+
+    const auto& image = f.draw();
+    const auto lit = litBounds (image);
+    ASSERT_FALSE (lit.isEmpty()) << "the real pairs are drawn";
+    EXPECT_LT (lit.getBottom(), 230) << "nothing reaches the centre: " << lit.toString();
+}
