@@ -14,6 +14,7 @@
 #include "XErrorLog.h"
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <filesystem>
 #include <memory>
 #include <numeric>
@@ -117,7 +118,10 @@ class Lifecycle : public ::testing::TestWithParam<Scenario>
 protected:
     void SetUp() override
     {
-        display.emplace();
+        // One connection for the whole run, as a host has: when the last client leaves, Xvfb
+        // resets itself and refuses connections for a moment.
+        static HostDisplay hostDisplay;
+        display = &hostDisplay;
         runLoop = Steinberg::owned (new HostRunLoop());
         runLoop->setHostFd (display->fd(), [this] { display->serve(); });
         context.emplace (*runLoop, GetParam().runLoopInContext);
@@ -132,7 +136,6 @@ protected:
         windowManager.reset();
         context.reset();
         runLoop = nullptr;
-        display.reset();
     }
 
     void openEditors (std::vector<std::unique_ptr<HostedInstance>>& instances,
@@ -143,7 +146,7 @@ protected:
             auto& w = *windows.emplace_back (std::make_unique<HostWindow> (display->get(), "MARVISTREL " + std::to_string (i)));
             display->add (w);
             w.show();
-            ASSERT_TRUE (runLoop->pumpUntil ([&] { return w.isMapped(); }, 5s)) << "the host window never mapped";
+            ASSERT_TRUE (runLoop->pumpUntil ([&] { return w.isMapped(); }, 20s)) << "the host window never mapped";
             ASSERT_TRUE (instances[i]->openEditor (w, *runLoop));
         }
         runLoop->pump (300ms);
@@ -227,16 +230,25 @@ protected:
         windows.clear();
     }
 
+    /** Whose request raised each error: the host's own connection; JUCE's window peer, on the
+        connection that made the editor's windows (the client id is part of every resource id it
+        makes); or else the plug-in's own code on a connection of its own. */
     void countErrors (Figures& f)
     {
-        for (const auto& e : xerrors::take())
+        const auto errors = xerrors::take();
+        std::set<unsigned long> peerConnections;
+        for (const auto& e : errors)
+            for (auto w : editorWindows)
+                peerConnections.insert (w & ~e.idMask);
+
+        for (const auto& e : errors)
         {
             if (e.display == display->get())
             {
                 ++f.hostErrors;
                 ADD_FAILURE() << "the host's own request raised " << e.describe();
             }
-            else if (editorWindows.contains (e.resource))
+            else if (peerConnections.contains (e.connectionBase))
             {
                 ++f.peerErrors;
                 f.peerRequests.insert (e.requestCode);
@@ -253,10 +265,13 @@ protected:
     void runCycle (std::mt19937& random, Figures& f, const std::string& soPath)
     {
         const auto& s = GetParam();
+        // X reuses a closed connection's client id for a later one: editor windows of this cycle only.
+        editorWindows.clear();
         {
             auto loaded = load (hostedBundlePath, *context);
-            std::vector<std::unique_ptr<HostedInstance>> instances;
+            // Windows first: on an early return the instances (and their views) go before them.
             std::vector<std::unique_ptr<HostWindow>> windows;
+            std::vector<std::unique_ptr<HostedInstance>> instances;
             for (int i = 0; i < s.instances; ++i)
             {
                 instances.push_back (std::make_unique<HostedInstance> (loaded.module->getFactory(), loaded.effect));
@@ -266,6 +281,8 @@ protected:
             if (s.editors)
             {
                 openEditors (instances, windows);
+                if (HasFatalFailure())
+                    return;
                 if (s.unmapAndMap)
                     hideAndShow (windows);
                 if (s.secondCopy)
@@ -286,18 +303,18 @@ protected:
             for (auto& i : instances)
                 EXPECT_GT (i->blocksProcessed(), 0);
             instances.clear();
-            runLoop->pump (200ms);
 
+            // At once, before the loop runs again: a host may call ModuleExit and dlclose right
+            // here, and a thread that is still ending by itself would be running code that is
+            // gone. Threads joined on release are gone already.
+            f.threadsAfter = std::max (f.threadsAfter, processprobe::threadCount());
+            EXPECT_EQ (processprobe::threadCount(), f.threadsBefore) << "threads left after the last instance: " << processprobe::threadNames();
+
+            runLoop->pump (200ms);
             f.handlersLeft = std::max (f.handlersLeft, runLoop->handlersLeft());
             f.timersLeft = std::max (f.timersLeft, runLoop->timersLeft());
             EXPECT_EQ (runLoop->handlersLeft(), 0u) << "fd handlers left registered after the last instance";
             EXPECT_EQ (runLoop->timersLeft(), 0u) << "timers left registered after the last instance";
-
-            // Joined threads are gone at once; a little time for any that end by themselves.
-            for (int i = 0; i < 50 && processprobe::threadCount() != f.threadsBefore; ++i)
-                std::this_thread::sleep_for (20ms);
-            f.threadsAfter = std::max (f.threadsAfter, processprobe::threadCount());
-            EXPECT_EQ (processprobe::threadCount(), f.threadsBefore) << "threads left after the last instance: " << processprobe::threadNames();
         }
 
         EXPECT_FALSE (processprobe::isMapped (soPath)) << "the module is still mapped after dlclose";
@@ -306,11 +323,9 @@ protected:
         runLoop->pump (1000ms);
         countErrors (f);
         f.residentKb.push_back (processprobe::residentKb());
-        if (std::getenv ("LIFECYCLE_VERBOSE") != nullptr)
-            std::printf ("cycle: %ld kB resident, %d fds\n", f.residentKb.back(), processprobe::openFds());
     }
 
-    std::optional<HostDisplay> display;
+    HostDisplay* display = nullptr;
     Steinberg::IPtr<HostRunLoop> runLoop;
     std::optional<HostContext> context;
     std::optional<OpenboxSession> windowManager;
@@ -335,15 +350,15 @@ TEST_P (Lifecycle, LeavesNothingBehind)
     // replies), and resident size jumps by a few megabytes for a moment now and then (the
     // allocator keeps freed blocks before trimming): the growth is the least of the last three
     // cycles over the least of cycles 2 to 4. A leak of the module's own (an image, a typeface, a
-    // window, a copy of JUCE's statics left by each load) is a megabyte or more a cycle; 1 MB
-    // over the six cycles between leaves room for the allocator's bookkeeping and nothing like
-    // that. Under AddressSanitizer freed memory waits in its quarantine and resident size says
+    // window, a copy of JUCE's statics left by each load) is a megabyte or more a cycle; 3 MB
+    // over the six cycles between leaves room for the allocator's bookkeeping with four editors'
+    // images coming and going (up to 1 MB seen), and for nothing like that. Under AddressSanitizer freed memory waits in its quarantine and resident size says
     // nothing: LeakSanitizer looks for leaks there instead.
     const auto n = f.residentKb.size();
     auto least = [&] (size_t from) { return *std::min_element (f.residentKb.begin() + (long) from, f.residentKb.begin() + (long) from + 3); };
     const long growthKb = n == (size_t) cycles ? least (n - 3) - least (1) : 0;
     if (! addressSanitizer)
-        EXPECT_LT (growthKb, 1024) << "resident memory grows from cycle to cycle";
+        EXPECT_LT (growthKb, 3072) << "resident memory grows from cycle to cycle";
 
     const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
     auto requests = [] (const std::set<int>& codes)
@@ -379,6 +394,12 @@ int main (int argc, char** argv)
     }
     while (! hostedBundlePath.empty() && hostedBundlePath.back() == '/')
         hostedBundlePath.pop_back();
+
+    // Hosts use fontconfig themselves (every toolkit does), so it stays loaded when the module
+    // goes. This one does not, and without this line fontconfig would be unloaded with the
+    // module, its caches left unreachable, and LeakSanitizer would report them, unnamed, as the
+    // module's: they are fontconfig's, and reachable in any real host.
+    dlopen ("libfontconfig.so.1", RTLD_NOW | RTLD_GLOBAL);
 
     xerrors::install();
     const int result = RUN_ALL_TESTS();

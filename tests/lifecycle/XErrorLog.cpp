@@ -1,10 +1,14 @@
 #include "XErrorLog.h"
 
-#include <X11/Xlib.h>
-
 #include <cstdio>
 #include <mutex>
 #include <utility>
+
+#include <X11/Xlib.h>
+// The connection's resource id base, which no public call gives. Last: it defines min and max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace xerrors
 {
@@ -16,7 +20,8 @@ std::vector<Seen> seen;
 int record (Display* display, XErrorEvent* e)
 {
     const std::lock_guard<std::mutex> guard (lock);
-    seen.push_back ({ e->error_code, e->request_code, e->minor_code, e->resourceid, e->serial, display });
+    seen.push_back ({ e->error_code, e->request_code, e->minor_code, e->resourceid, e->serial, display,
+                      display->resource_base, display->resource_mask });
     return 0;
 }
 

@@ -17,6 +17,8 @@ struct Seen
     unsigned long resource;
     unsigned long serial;
     void* display;
+    unsigned long connectionBase; // the X client id of the connection: its windows' ids carry it
+    unsigned long idMask;         // the bits of a resource id that are not the client's
 
     std::string describe() const;
 };
