@@ -9,6 +9,22 @@ namespace
 {
 std::atomic<juce::PropertiesFile*> overrideFile { nullptr };
 
+/** The process's store. A properties file is a juce::Timer, and every timer keeps JUCE's timer
+    thread alive: the store goes when JUCE shuts down (after the module's last instance), so no
+    thread of ours outlives the module, and the next first use makes it again. Nothing is lost,
+    as every change is saved at once. */
+class SharedStore : private juce::DeletedAtShutdown
+{
+public:
+    SharedStore() : file (options()) {}
+    ~SharedStore() override { clearSingletonInstance(); }
+
+    juce::PropertiesFile file;
+
+    JUCE_DECLARE_SINGLETON_INLINE (SharedStore, false)
+    JUCE_DECLARE_NON_COPYABLE (SharedStore)
+};
+
 /** Takes over what other modules (the maker's other plug-ins, the other format of this one)
     wrote to the file since this store read it, for every key but the one about to be set.
     Without this, a resize here would silently undo a zoom that another open plug-in stored in
@@ -53,10 +69,7 @@ juce::PropertiesFile& sharedFile()
     if (auto* file = overrideFile.load())
         return *file;
 
-    // Never deleted: every change is saved at once, and editors of a closing host may still
-    // resize while statics are being torn down.
-    static juce::PropertiesFile* const store = new juce::PropertiesFile (options());
-    return *store;
+    return SharedStore::getInstance()->file;
 }
 
 juce::String zoomKey (const juce::String& name)

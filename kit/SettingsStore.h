@@ -9,7 +9,8 @@
 
     It holds each product's editor zoom under "zoom." + the product's settings name. Every
     change is written at once, so nothing waits for a destructor: the store is created on first
-    use and deliberately never deleted.
+    use and released when JUCE shuts down (the module's last instance gone), to be created again
+    by the next use.
 
     Message thread only, apart from the first-use creation, which is thread-safe by itself.
 */

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "pluginterfaces/base/funknownimpl.h"
+#include "pluginterfaces/gui/iplugview.h"
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+/** The host's run loop as a plug-in sees it through IRunLoop: file-descriptor handlers called
+    when their descriptor is readable, and timers, all driven by poll() on the host's main thread.
+    It also keeps what the plug-in left registered, so a test can ask after the last view.
+
+    The host's own X connection is served by the same loop through `setHostFd`, outside the
+    registrations a plug-in makes. Main thread only. */
+class HostRunLoop : public Steinberg::U::Implements<Steinberg::U::Directly<Steinberg::Linux::IRunLoop>>
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    Steinberg::tresult PLUGIN_API registerEventHandler (Steinberg::Linux::IEventHandler* handler,
+                                                        Steinberg::Linux::FileDescriptor fd) override;
+    Steinberg::tresult PLUGIN_API unregisterEventHandler (Steinberg::Linux::IEventHandler* handler) override;
+    Steinberg::tresult PLUGIN_API registerTimer (Steinberg::Linux::ITimerHandler* handler,
+                                                 Steinberg::Linux::TimerInterval milliseconds) override;
+    Steinberg::tresult PLUGIN_API unregisterTimer (Steinberg::Linux::ITimerHandler* handler) override;
+
+    /** The host's own descriptor and what to do when it is readable (or has buffered events). */
+    void setHostFd (int fd, std::function<void()> serve);
+
+    /** Serves descriptors and timers until the time has passed. */
+    void pump (std::chrono::milliseconds duration);
+
+    /** Serves until `done` says so or the time has passed; true when it did. */
+    bool pumpUntil (const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+    size_t handlersLeft() const { return handlers.size(); }
+    size_t timersLeft() const { return timers.size(); }
+
+    /** Counts every registration ever made, so a test can tell that the plug-in used the loop. */
+    int handlerRegistrations() const { return registrationsSeen; }
+
+private:
+    struct Handler
+    {
+        Steinberg::IPtr<Steinberg::Linux::IEventHandler> handler;
+        int fd;
+    };
+
+    struct Timer
+    {
+        Steinberg::IPtr<Steinberg::Linux::ITimerHandler> handler;
+        std::chrono::milliseconds interval;
+        Clock::time_point due;
+    };
+
+    void serveOnce (Clock::time_point until);
+    bool stillRegistered (Steinberg::Linux::IEventHandler* handler, int fd) const;
+
+    std::vector<Handler> handlers;
+    std::vector<Timer> timers;
+    int hostFd = -1;
+    std::function<void()> serveHost;
+    int registrationsSeen = 0;
+};

@@ -1,0 +1,408 @@
+// Loads the built MARVISTREL.vst3 again and again in a host made from the VST3 SDK's hosting
+// classes and Xlib alone (no JUCE on this side, as in most hosts), and checks what a host needs
+// from a guest: nothing of the plug-in left running, registered or mapped once it is released,
+// and no X error raised into the host's handler.
+
+// First: the Xlib headers below define None and Bool, which gtest uses as names.
+#include <gtest/gtest.h>
+
+#include "HostContext.h"
+#include "HostDisplay.h"
+#include "HostedInstance.h"
+#include "OpenboxSession.h"
+#include "ProcessProbe.h"
+#include "XErrorLog.h"
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <optional>
+#include <random>
+#include <set>
+
+using namespace std::chrono_literals;
+
+std::string hostedBundlePath;
+
+namespace
+{
+struct Scenario
+{
+    const char* name;
+    int instances;
+    bool editors;
+    bool runLoopInContext;     // offered by the host context too, not only by the editor's frame
+    bool unmapAndMap;          // the parents are hidden and shown again while the editors are open
+    bool parentDestroyedFirst; // the host destroys the window before it calls removed()
+    bool secondCopy;           // another copy of the module is loaded and unloaded meanwhile
+    bool windowManager;        // under openbox: framed, hidden, iconified, closed by the WM
+};
+
+const Scenario scenarios[] = {
+    // name                          n  editors loop   remap  destroy copy   wm
+    { "ProcessorsWithoutEditor",     2, false, false, false, false, false, false },
+    { "OneEditorLoopFromContext",    1, true,  true,  false, false, false, false },
+    { "FourEditorsUnmappedAndMapped", 4, true, false, true,  false, false, false },
+    { "ParentDestroyedBeforeRemoved", 3, true, false, false, true,  false, false },
+    { "SecondCopyWhileEditorOpen",   1, true,  false, false, false, true,  false },
+    { "UnderOpenbox",                2, true,  false, true,  false, false, true  },
+};
+
+void PrintTo (const Scenario& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+constexpr int cycles = 10;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+std::string moduleFile (const std::string& bundle)
+{
+    namespace fs = std::filesystem;
+    const auto stem = fs::path (bundle).stem().string();
+    return fs::canonical (fs::path (bundle) / "Contents" / "x86_64-linux" / (stem + ".so")).string();
+}
+
+/** A copy of the bundle in a folder of its own: a second image of the module in the process. */
+std::string copyOfBundle()
+{
+    namespace fs = std::filesystem;
+    const auto folder = fs::temp_directory_path() / ("marvistrel-lifecycle-" + std::to_string (getpid()));
+    const auto copy = folder / fs::path (hostedBundlePath).filename();
+    if (! fs::exists (copy))
+    {
+        fs::create_directories (folder);
+        fs::copy (hostedBundlePath, copy, fs::copy_options::recursive);
+    }
+    return copy.string();
+}
+
+struct LoadedModule
+{
+    VST3::Hosting::Module::Ptr module;
+    VST3::Hosting::ClassInfo effect;
+};
+
+LoadedModule load (const std::string& bundle, HostContext& context)
+{
+    std::string error;
+    LoadedModule loaded { VST3::Hosting::Module::create (bundle, error), {} };
+    if (loaded.module == nullptr)
+        throw std::runtime_error ("could not load " + bundle + ": " + error);
+    loaded.module->getFactory().setHostContext (&context);
+    for (auto& info : loaded.module->getFactory().classInfos())
+        if (info.category() == kVstAudioEffectClass)
+            loaded.effect = info;
+    return loaded;
+}
+
+struct Figures
+{
+    int ownErrors = 0, peerErrors = 0, hostErrors = 0;
+    std::set<int> ownRequests, peerRequests;
+    std::vector<long> residentKb;
+    int threadsBefore = 0, threadsAfter = 0;
+    int fdsBefore = 0, fdsAfter = 0;
+    size_t handlersLeft = 0, timersLeft = 0;
+};
+
+class Lifecycle : public ::testing::TestWithParam<Scenario>
+{
+protected:
+    void SetUp() override
+    {
+        // One connection for the whole run, as a host has: when the last client leaves, Xvfb
+        // resets itself and refuses connections for a moment.
+        static HostDisplay hostDisplay;
+        display = &hostDisplay;
+        runLoop = Steinberg::owned (new HostRunLoop());
+        runLoop->setHostFd (display->fd(), [this] { display->serve(); });
+        context.emplace (*runLoop, GetParam().runLoopInContext);
+        Steinberg::Vst::PluginContextFactory::instance().setPluginContext (&*context);
+        if (GetParam().windowManager)
+            windowManager.emplace (display->get());
+        xerrors::take();
+    }
+
+    void TearDown() override
+    {
+        windowManager.reset();
+        context.reset();
+        runLoop = nullptr;
+    }
+
+    void openEditors (std::vector<std::unique_ptr<HostedInstance>>& instances,
+                      std::vector<std::unique_ptr<HostWindow>>& windows)
+    {
+        for (size_t i = 0; i < instances.size(); ++i)
+        {
+            auto& w = *windows.emplace_back (std::make_unique<HostWindow> (display->get(), "MARVISTREL " + std::to_string (i)));
+            display->add (w);
+            w.show();
+            ASSERT_TRUE (runLoop->pumpUntil ([&] { return w.isMapped(); }, 20s)) << "the host window never mapped";
+            ASSERT_TRUE (instances[i]->openEditor (w, *runLoop));
+        }
+        runLoop->pump (300ms);
+        for (auto& w : windows)
+            for (auto child : display->childrenOf (w->parent()))
+                editorWindows.insert (child);
+    }
+
+    void hideAndShow (std::vector<std::unique_ptr<HostWindow>>& windows)
+    {
+        for (auto& w : windows)
+        {
+            w->hide();
+            EXPECT_TRUE (runLoop->pumpUntil ([&] { return ! w->isMapped(); }, 5s));
+            runLoop->pump (150ms);
+            w->show();
+            EXPECT_TRUE (runLoop->pumpUntil ([&] { return w->isMapped(); }, 5s));
+            runLoop->pump (150ms);
+            if (windowManager)
+            {
+                w->iconify();
+                EXPECT_TRUE (runLoop->pumpUntil ([&] { return ! w->isMapped(); }, 5s));
+                runLoop->pump (150ms);
+                w->show();
+                EXPECT_TRUE (runLoop->pumpUntil ([&] { return w->isMapped(); }, 5s));
+                runLoop->pump (150ms);
+            }
+        }
+    }
+
+    void loadAndUnloadSecondCopy()
+    {
+        const auto copy = copyOfBundle();
+        {
+            auto second = load (copy, *context);
+            {
+                HostedInstance other (second.module->getFactory(), second.effect);
+                other.startAudio();
+                runLoop->pump (200ms);
+                EXPECT_GT (other.blocksProcessed(), 0);
+            }
+            runLoop->pump (100ms);
+        }
+        EXPECT_FALSE (processprobe::isMapped (std::filesystem::path (copy).parent_path().string()))
+            << "the second copy of the module is still mapped after dlclose";
+    }
+
+    void closeEditors (std::vector<std::unique_ptr<HostedInstance>>& instances,
+                       std::vector<std::unique_ptr<HostWindow>>& windows, std::mt19937& random)
+    {
+        std::vector<size_t> order (instances.size());
+        std::iota (order.begin(), order.end(), 0);
+        std::shuffle (order.begin(), order.end(), random);
+
+        for (auto i : order)
+        {
+            auto& w = *windows[i];
+            if (windowManager)
+            {
+                // As a user closes it: the WM's close asks the host, which then takes the view out.
+                w.askToClose();
+                EXPECT_TRUE (runLoop->pumpUntil ([&] { return w.closeRequested(); }, 5s));
+                instances[i]->closeEditor();
+                w.destroy();
+            }
+            else if (GetParam().parentDestroyedFirst)
+            {
+                w.destroy();
+                runLoop->pump (100ms);
+                instances[i]->closeEditor();
+            }
+            else
+            {
+                instances[i]->closeEditor();
+                w.destroy();
+            }
+            runLoop->pump (100ms);
+        }
+        for (auto& w : windows)
+            display->remove (*w);
+        windows.clear();
+    }
+
+    /** Whose request raised each error: the host's own connection; JUCE's window peer, on the
+        connection that made the editor's windows (the client id is part of every resource id it
+        makes); or else the plug-in's own code on a connection of its own. */
+    void countErrors (Figures& f)
+    {
+        const auto errors = xerrors::take();
+        std::set<unsigned long> peerConnections;
+        for (const auto& e : errors)
+            for (auto w : editorWindows)
+                peerConnections.insert (w & ~e.idMask);
+
+        for (const auto& e : errors)
+        {
+            if (e.display == display->get())
+            {
+                ++f.hostErrors;
+                ADD_FAILURE() << "the host's own request raised " << e.describe();
+            }
+            else if (peerConnections.contains (e.connectionBase))
+            {
+                ++f.peerErrors;
+                f.peerRequests.insert (e.requestCode);
+            }
+            else
+            {
+                ++f.ownErrors;
+                f.ownRequests.insert (e.requestCode);
+                ADD_FAILURE() << "the plug-in raised " << e.describe() << " into the host";
+            }
+        }
+    }
+
+    void runCycle (std::mt19937& random, Figures& f, const std::string& soPath)
+    {
+        const auto& s = GetParam();
+        // X reuses a closed connection's client id for a later one: editor windows of this cycle only.
+        editorWindows.clear();
+        {
+            auto loaded = load (hostedBundlePath, *context);
+            // Windows first: on an early return the instances (and their views) go before them.
+            std::vector<std::unique_ptr<HostWindow>> windows;
+            std::vector<std::unique_ptr<HostedInstance>> instances;
+            for (int i = 0; i < s.instances; ++i)
+            {
+                instances.push_back (std::make_unique<HostedInstance> (loaded.module->getFactory(), loaded.effect));
+                instances.back()->startAudio();
+            }
+
+            if (s.editors)
+            {
+                openEditors (instances, windows);
+                if (HasFatalFailure())
+                    return;
+                if (s.unmapAndMap)
+                    hideAndShow (windows);
+                if (s.secondCopy)
+                    loadAndUnloadSecondCopy();
+                closeEditors (instances, windows, random);
+                runLoop->pump (200ms);
+                if (! s.runLoopInContext)
+                {
+                    EXPECT_EQ (runLoop->handlersLeft(), 0u) << "fd handlers left registered after the last view";
+                    EXPECT_EQ (runLoop->timersLeft(), 0u) << "timers left registered after the last view";
+                }
+            }
+            else
+            {
+                runLoop->pump (300ms);
+            }
+
+            for (auto& i : instances)
+                EXPECT_GT (i->blocksProcessed(), 0);
+            instances.clear();
+
+            // At once, before the loop runs again: a host may call ModuleExit and dlclose right
+            // here, and a thread that is still ending by itself would be running code that is
+            // gone. Threads joined on release are gone already.
+            f.threadsAfter = std::max (f.threadsAfter, processprobe::threadCount());
+            EXPECT_EQ (processprobe::threadCount(), f.threadsBefore) << "threads left after the last instance: " << processprobe::threadNames();
+
+            runLoop->pump (200ms);
+            f.handlersLeft = std::max (f.handlersLeft, runLoop->handlersLeft());
+            f.timersLeft = std::max (f.timersLeft, runLoop->timersLeft());
+            EXPECT_EQ (runLoop->handlersLeft(), 0u) << "fd handlers left registered after the last instance";
+            EXPECT_EQ (runLoop->timersLeft(), 0u) << "timers left registered after the last instance";
+        }
+
+        EXPECT_FALSE (processprobe::isMapped (soPath)) << "the module is still mapped after dlclose";
+        f.fdsAfter = std::max (f.fdsAfter, processprobe::openFds());
+        EXPECT_EQ (processprobe::openFds(), f.fdsBefore) << "file descriptors left open after unloading";
+        runLoop->pump (1000ms);
+        countErrors (f);
+        f.residentKb.push_back (processprobe::residentKb());
+    }
+
+    HostDisplay* display = nullptr;
+    Steinberg::IPtr<HostRunLoop> runLoop;
+    std::optional<HostContext> context;
+    std::optional<OpenboxSession> windowManager;
+    std::set<unsigned long> editorWindows;
+};
+
+TEST_P (Lifecycle, LeavesNothingBehind)
+{
+    const auto soPath = moduleFile (hostedBundlePath);
+    ASSERT_FALSE (processprobe::isMapped (soPath));
+
+    Figures f;
+    f.threadsBefore = processprobe::threadCount();
+    f.fdsBefore = processprobe::openFds();
+    std::mt19937 random (20240607);
+    const auto started = std::chrono::steady_clock::now();
+
+    for (int cycle = 0; cycle < cycles && ! HasFatalFailure(); ++cycle)
+        runCycle (random, f, soPath);
+
+    // The first cycle fills caches that stay (Xlib's, the allocator's arenas, the X server's
+    // replies), and resident size jumps by a few megabytes for a moment now and then (the
+    // allocator keeps freed blocks before trimming): the growth is the least of the last three
+    // cycles over the least of cycles 2 to 4. A leak of the module's own (an image, a typeface, a
+    // window, a copy of JUCE's statics left by each load) is a megabyte or more a cycle; 3 MB
+    // over the six cycles between leaves room for the allocator's bookkeeping with four editors'
+    // images coming and going (up to 1 MB seen), and for nothing like that. Under AddressSanitizer freed memory waits in its quarantine and resident size says
+    // nothing: LeakSanitizer looks for leaks there instead.
+    const auto n = f.residentKb.size();
+    auto least = [&] (size_t from) { return *std::min_element (f.residentKb.begin() + (long) from, f.residentKb.begin() + (long) from + 3); };
+    const long growthKb = n == (size_t) cycles ? least (n - 3) - least (1) : 0;
+    if (! addressSanitizer)
+        EXPECT_LT (growthKb, 3072) << "resident memory grows from cycle to cycle";
+
+    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    auto requests = [] (const std::set<int>& codes)
+    {
+        std::string text;
+        for (auto c : codes)
+            text += (text.empty() ? "" : ",") + std::to_string (c);
+        return text.empty() ? std::string ("-") : text;
+    };
+    std::printf ("[figures] %s: %zu cycles in %.1f s; X errors ours %d (requests %s), JUCE's peer %d (requests %s), "
+                 "host %d; left registered %zu handlers %zu timers; threads %d before, %d after; fds %d before, %d after; "
+                 "resident %ld kB, %+ld kB over six cycles\n",
+                 GetParam().name, n, seconds, f.ownErrors, requests (f.ownRequests).c_str(), f.peerErrors,
+                 requests (f.peerRequests).c_str(), f.hostErrors, f.handlersLeft, f.timersLeft, f.threadsBefore,
+                 f.threadsAfter, f.fdsBefore, f.fdsAfter, n == (size_t) cycles ? least (1) : 0L, growthKb);
+}
+
+INSTANTIATE_TEST_SUITE_P (Scenarios, Lifecycle, ::testing::ValuesIn (scenarios),
+                          [] (const auto& info) { return std::string (info.param.name); });
+} // namespace
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::string (argv[i]).rfind ("--bundle=", 0) == 0)
+            hostedBundlePath = std::filesystem::absolute (std::string (argv[i]).substr (9)).lexically_normal().string();
+
+    if (hostedBundlePath.empty())
+    {
+        std::fprintf (stderr, "usage: test_lifecycle --bundle=<path to MARVISTREL.vst3>\n");
+        return 2;
+    }
+    while (! hostedBundlePath.empty() && hostedBundlePath.back() == '/')
+        hostedBundlePath.pop_back();
+
+    // Hosts use fontconfig themselves (every toolkit does), so it stays loaded when the module
+    // goes. This one does not, and without this line fontconfig would be unloaded with the
+    // module, its caches left unreachable, and LeakSanitizer would report them, unnamed, as the
+    // module's: they are fontconfig's, and reachable in any real host.
+    dlopen ("libfontconfig.so.1", RTLD_NOW | RTLD_GLOBAL);
+
+    xerrors::install();
+    const int result = RUN_ALL_TESTS();
+    std::filesystem::remove_all (std::filesystem::temp_directory_path() / ("marvistrel-lifecycle-" + std::to_string (getpid())));
+    return result;
+}

@@ -1,0 +1,54 @@
+#include "ProcessProbe.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace processprobe
+{
+int threadCount()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+std::string threadNames()
+{
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
+    {
+        std::ifstream comm (entry.path() / "comm");
+        std::string name;
+        std::getline (comm, name);
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names;
+}
+
+bool isMapped (const std::string& fragment)
+{
+    std::ifstream maps ("/proc/self/maps");
+    for (std::string line; std::getline (maps, line);)
+        if (line.find (fragment) != std::string::npos)
+            return true;
+    return false;
+}
+
+int openFds()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator ("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+long residentKb()
+{
+    std::ifstream status ("/proc/self/status");
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("VmRSS:", 0) == 0)
+            return std::stol (line.substr (6));
+    return -1;
+}
+} // namespace processprobe

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+/** What the process holds right now, read from /proc/self. */
+namespace processprobe
+{
+int threadCount();
+/** The names of the process's threads, for a message. */
+std::string threadNames();
+/** True while a file whose path contains `fragment` is mapped into the process. */
+bool isMapped (const std::string& fragment);
+/** Open file descriptors (an X connection, a pipe, an inotify handle are one each). */
+int openFds();
+/** Resident memory in kilobytes. */
+long residentKb();
+} // namespace processprobe
