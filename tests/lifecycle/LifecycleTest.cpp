@@ -107,7 +107,7 @@ struct Figures
 {
     int ownErrors = 0, peerErrors = 0, hostErrors = 0;
     std::set<int> ownRequests, peerRequests;
-    std::vector<long> residentKb;
+    std::vector<long> residentKb, heapKb;
     int threadsBefore = 0, threadsAfter = 0;
     int fdsBefore = 0, fdsAfter = 0;
     size_t handlersLeft = 0, timersLeft = 0;
@@ -323,6 +323,7 @@ protected:
         runLoop->pump (1000ms);
         countErrors (f);
         f.residentKb.push_back (processprobe::residentKb());
+        f.heapKb.push_back (processprobe::heapInUseKb());
     }
 
     HostDisplay* display = nullptr;
@@ -346,19 +347,30 @@ TEST_P (Lifecycle, LeavesNothingBehind)
     for (int cycle = 0; cycle < cycles && ! HasFatalFailure(); ++cycle)
         runCycle (random, f, soPath);
 
-    // The first cycle fills caches that stay (Xlib's, the allocator's arenas, the X server's
-    // replies), and resident size jumps by a few megabytes for a moment now and then (the
-    // allocator keeps freed blocks before trimming): the growth is the least of the last three
-    // cycles over the least of cycles 2 to 4. A leak of the module's own (an image, a typeface, a
-    // window, a copy of JUCE's statics left by each load) is a megabyte or more a cycle; 3 MB
-    // over the six cycles between leaves room for the allocator's bookkeeping with four editors'
-    // images coming and going (up to 1 MB seen), and for nothing like that. Under AddressSanitizer freed memory waits in its quarantine and resident size says
-    // nothing: LeakSanitizer looks for leaks there instead.
+    // Memory is compared once the first cycle has filled the caches that stay (Xlib's, the X
+    // server's replies, fontconfig's): the least of the last three cycles against the least of
+    // cycles 2 to 4, so a passing spike does not count.
+    // - Heap in use: what a leak of the module's own is made of (an image, a typeface, an editor,
+    //   a copy of JUCE's statics left by each load, a megabyte or more a cycle). What the allocator
+    //   merely keeps does not count here; 1 MB over the six cycles between is room for Xlib's and
+    //   glibc's own bookkeeping and nothing like a leak.
+    // - Resident size also moves with what the allocator keeps and trims, by up to 4 MB from cycle
+    //   to cycle with four editors' pictures coming and going; a module image left mapped (8.5 MB)
+    //   is caught by the mapping check, and 8 MB bounds anything else that stays.
+    // Under AddressSanitizer freed memory waits in its quarantine and neither says anything:
+    // LeakSanitizer looks for leaks there instead.
     const auto n = f.residentKb.size();
-    auto least = [&] (size_t from) { return *std::min_element (f.residentKb.begin() + (long) from, f.residentKb.begin() + (long) from + 3); };
-    const long growthKb = n == (size_t) cycles ? least (n - 3) - least (1) : 0;
+    auto growth = [&] (const std::vector<long>& kb)
+    {
+        auto least = [&] (size_t from) { return *std::min_element (kb.begin() + (long) from, kb.begin() + (long) from + 3); };
+        return n == (size_t) cycles ? least (n - 3) - least (1) : 0L;
+    };
+    const long heapGrowthKb = growth (f.heapKb), residentGrowthKb = growth (f.residentKb);
     if (! addressSanitizer)
-        EXPECT_LT (growthKb, 3072) << "resident memory grows from cycle to cycle";
+    {
+        EXPECT_LT (heapGrowthKb, 1024) << "heap memory in use grows from cycle to cycle";
+        EXPECT_LT (residentGrowthKb, 8192) << "resident memory grows from cycle to cycle";
+    }
 
     const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
     auto requests = [] (const std::set<int>& codes)
@@ -370,10 +382,11 @@ TEST_P (Lifecycle, LeavesNothingBehind)
     };
     std::printf ("[figures] %s: %zu cycles in %.1f s; X errors ours %d (requests %s), JUCE's peer %d (requests %s), "
                  "host %d; left registered %zu handlers %zu timers; threads %d before, %d after; fds %d before, %d after; "
-                 "resident %ld kB, %+ld kB over six cycles\n",
+                 "resident %ld kB, %+ld kB over six cycles; heap in use %ld kB, %+ld kB over six cycles\n",
                  GetParam().name, n, seconds, f.ownErrors, requests (f.ownRequests).c_str(), f.peerErrors,
                  requests (f.peerRequests).c_str(), f.hostErrors, f.handlersLeft, f.timersLeft, f.threadsBefore,
-                 f.threadsAfter, f.fdsBefore, f.fdsAfter, n == (size_t) cycles ? least (1) : 0L, growthKb);
+                 f.threadsAfter, f.fdsBefore, f.fdsAfter, f.residentKb.empty() ? 0L : f.residentKb.back(), residentGrowthKb,
+                 f.heapKb.empty() ? 0L : f.heapKb.back(), heapGrowthKb);
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenarios, Lifecycle, ::testing::ValuesIn (scenarios),

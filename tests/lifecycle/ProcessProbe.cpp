@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 
 namespace processprobe
 {
@@ -50,5 +51,11 @@ long residentKb()
         if (line.rfind ("VmRSS:", 0) == 0)
             return std::stol (line.substr (6));
     return -1;
+}
+
+long heapInUseKb()
+{
+    const auto info = mallinfo2();
+    return (long) ((info.uordblks + info.hblkhd) / 1024);
 }
 } // namespace processprobe

@@ -14,4 +14,6 @@ bool isMapped (const std::string& fragment);
 int openFds();
 /** Resident memory in kilobytes. */
 long residentKb();
+/** Heap memory in use (allocated and not yet freed, whatever the allocator keeps), in kilobytes. */
+long heapInUseKb();
 } // namespace processprobe
