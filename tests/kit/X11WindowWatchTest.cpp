@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // Last: Xlib's macros (None, Bool, ...) would break the headers above.
@@ -228,6 +231,68 @@ TEST (X11WindowWatch, AnEventArrivingWhileAnotherWindowIsLetGoIsNotLost)
         EXPECT_TRUE (becomes (watch, editor.window(), c.hiddenBefore));
         watch.unwatch (editor.window());
     }
+}
+
+// With many editors open, letting go of one may take a while. A host that shows its window again
+// in that while must get a live editor, though nothing concerning its windows happens afterwards:
+// the event that tells so, pulled off the socket by the watch's own requests and left unread,
+// would wake nothing, and the editor's picture would stay frozen.
+TEST (X11WindowWatch, AWindowShownWhileAnotherIsLetGoIsSeen)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    using Clock = std::chrono::steady_clock;
+    HostWindows host, otherHost;
+    // Made first (the lowest window id): a watch that read every window again when letting go of
+    // one would read this one's first, and miss a show that came after that read.
+    Editor editor (host.box);
+    std::vector<std::unique_ptr<Editor>> others;
+    for (int i = 0; i < 24; ++i)
+        others.push_back (std::make_unique<Editor> (otherHost.box));
+    auto& closing = *others.back();
+
+    X11WindowWatch watch;
+    watch.watch (editor.window());
+    for (auto& other : others)
+        watch.watch (other->window());
+    ASSERT_TRUE (becomes (watch, editor.window(), true));
+
+    const auto start = Clock::now();
+    watch.unwatch (closing.window());
+    const auto lettingGo = Clock::now() - start;
+
+    // The window is shown a quarter, half and three quarters of the way through.
+    for (const double into : { 0.25, 0.5, 0.75 })
+    {
+        SCOPED_TRACE (into);
+        watch.watch (closing.window());
+        XUnmapWindow (host.x, host.top);
+        host.sync();
+        ASSERT_TRUE (becomes (watch, editor.window(), false));
+
+        std::atomic<bool> letGo { false };
+        std::thread shower ([&]
+        {
+            while (! letGo.load())
+                std::this_thread::yield();
+            const auto at = Clock::now() + std::chrono::duration_cast<Clock::duration> (lettingGo * into);
+            while (Clock::now() < at)
+                std::this_thread::yield();
+            XMapWindow (host.x, host.top);
+            host.sync();
+        });
+        letGo = true;
+        watch.unwatch (closing.window());
+        shower.join();
+
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return watch.isSeen (editor.window()); }, 1000))
+            << "shown again, yet still taken for hidden";
+    }
+
+    for (auto& other : others)
+        watch.unwatch (other->window());
+    watch.unwatch (editor.window());
 }
 
 TEST (X11WindowWatch, AWindowNotWatchedOrWithoutADisplayCountsAsSeen)
