@@ -120,7 +120,10 @@ inline void install()
     if (std::getenv ("DISPLAY") == nullptr)
         return;
     XInitThreads();
-    if (auto* display = XOpenDisplay (nullptr))
+    // Held open for the program's life: an X server started without -noreset resets when its last
+    // client leaves, and a connection made during the reset fails, which a closed probe would cause.
+    static ::Display* const display = XOpenDisplay (nullptr);
+    if (display != nullptr)
     {
         int opcode = 0, firstEvent = 0, firstError = 0;
         if (XQueryExtension (display, "MIT-SHM", &opcode, &firstEvent, &firstError))
@@ -128,7 +131,6 @@ inline void install()
             log().shmOpcode = opcode;
             log().shmFirstError = firstError;
         }
-        XCloseDisplay (display);
     }
     log().echo = std::getenv ("MARVISTREL_ECHO_X_ERRORS") != nullptr;
     XSetErrorHandler (record);
