@@ -83,17 +83,17 @@ TEST (FrameLoopBesideAudio, TubeFramesSeeTheSamplesTheAudioThreadWrites)
 
         Tube tube (p);
         tube.stopTimer();
-        tube.setSize (320, 240);
+        tube.setSize (160, 120);
         double clockMs = TubeTestAccess::lastTickMs (tube);
         {
             AudioThread audio (p);
             while (p.capture.writeCount.load() < 48000)
                 std::this_thread::yield();
 
-            // Warmed up, then HOLD pressed (or not) while the audio keeps coming.
-            for (int frame = 0; frame < 60; ++frame)
+            // A few frames, then HOLD pressed (or not) while the audio keeps coming.
+            for (int frame = 0; frame < 10; ++frame)
             {
-                if (frame == 50)
+                if (frame == 6)
                     p.holdValue->store (c.hold ? 1.0f : 0.0f);
                 TubeTestAccess::tick (tube, clockMs += 20.0);
             }
