@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# ./build.sh        build the Release VST3 and install it into ~/.vst3
-# ./build.sh test   build everything and run the whole test suite (GUI tests under Xvfb), then
-#                   both sanitizer runs below (MARVISTREL_SANITIZER_RUNS="asan", "tsan" or
-#                   "none" picks them)
-# ./build.sh sanitize   only the sanitizer runs, both by default: the whole suite under AddressSanitizer and
-#                   UndefinedBehaviorSanitizer (build-asan/), the processor, tube and host tests
-#                   under ThreadSanitizer (build-tsan/)
-# Both do all set-up on a fresh Debian 12 machine (as root, or with sudo): packages, JUCE, configure.
+# ./build.sh            build the Release VST3 and install it into ~/.vst3
+# ./build.sh test       build the Release VST3 and every program the suite runs (build/), and run the
+#                       whole suite: test programs, reference pictures, host tests, both validators
+#                       (GUI tests under Xvfb)
+# ./build.sh sanitize   the sanitizer runs, both by default (MARVISTREL_SANITIZER_RUNS="asan" or
+#                       "tsan" picks one): the whole suite under AddressSanitizer and
+#                       UndefinedBehaviorSanitizer (build-asan/), the threaded programs under
+#                       ThreadSanitizer (build-tsan/). CI runs `test`, then this.
+# Each does all set-up on a fresh Debian 12 machine (as root, or with sudo): packages, JUCE, configure.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -37,21 +38,38 @@ configure() {
 }
 
 jobs="${MARVISTREL_JOBS:-$(nproc)}"
+
+# Marks the steps in long logs (CI's): each step's name, and on the next mark how long it took.
+phase_name="" phase_start=$SECONDS
+phase() {
+    local now=$SECONDS
+    [ -n "$phase_name" ] && printf '== %s: %dm%02ds\n' "$phase_name" $(((now - phase_start) / 60)) $(((now - phase_start) % 60))
+    phase_name="$*" phase_start=$now
+    [ -n "$phase_name" ] && printf '== %s (at %dm%02ds)\n' "$phase_name" $((now / 60)) $((now % 60))
+    return 0
+}
+trap 'phase' EXIT
+
+# GUI tests need an X server; Xvfb stands in for one, also where a display exists.
+suite() {
+    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
+}
+
 # The validators are heavy and test the bundle, not our code's memory: never under a sanitizer.
 not_sanitized='^(vst3-validator|pluginval)'
 
-# One sanitized build in a folder of its own: only the test programs (no tools, no benchmarks),
-# at -O1 with line tables only, so reports name lines and the build stays quick.
+# One sanitized build in a folder of its own, holding only the test programs it runs. A Release
+# build type, so the sources left uninstrumented compile exactly as in build/ and come from ccache;
+# cmake/Sanitizers.cmake puts -O1 and line tables on the instrumented ones.
 sanitized() {
-    local name="$1" sanitizers="$2" targets="$3" tests="$4"
-    local dir="$here/build-$name" flags="-O1 -g1 -DNDEBUG"
-    cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" \
-        -DMARVISTREL_SANITIZE="$sanitizers" -DMARVISTREL_BUILD_BENCHMARKS=OFF -DMARVISTREL_BUILD_TOOLS=OFF
-    # shellcheck disable=SC2086 # the targets are a list
-    cmake --build "$dir" -j "$jobs" --target $targets
-    xvfb-run -a -s "-screen 0 1920x1080x24" \
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R "$tests" -E "$not_sanitized"
+    local name="$1" sanitizers="$2" target="$3"
+    local dir="$here/build-$name"
+    phase "$name: configure and build"
+    cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARVISTREL_SANITIZE="$sanitizers" \
+        -DMARVISTREL_BUILD_BENCHMARKS=OFF -DMARVISTREL_BUILD_TOOLS=OFF
+    cmake --build "$dir" -j "$jobs" --target "$target"
+    phase "$name: tests"
+    suite "$dir" -E "$not_sanitized" "${@:4}"
 }
 
 sanitizer_runs() {
@@ -60,11 +78,11 @@ sanitizer_runs() {
         ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0" \
         UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
         LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
-            sanitized asan address,undefined marvistrel_tests '.'
+            sanitized asan address,undefined marvistrel_tests
     fi
     if [[ " $runs " == *" tsan "* ]]; then
         TSAN_OPTIONS="halt_on_error=1:detect_deadlocks=0:suppressions=$supp/tsan.supp:print_suppressions=0" \
-            sanitized tsan thread "test_processor test_tube test_host" '^(processor|tube|host)$'
+            sanitized tsan thread marvistrel_threaded_tests -L threads
     fi
 }
 
@@ -80,14 +98,16 @@ case "$mode" in
         echo "Installed $HOME/.vst3/MARVISTREL.vst3"
         ;;
     test)
+        phase "packages"
         install_packages
+        phase "release: configure and build"
         configure
-        cmake --build "$build" -j "$jobs"
-        # GUI tests need an X server; Xvfb stands in for one, also where a display exists.
-        xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
-        sanitizer_runs "${MARVISTREL_SANITIZER_RUNS:-asan tsan}"
+        cmake --build "$build" -j "$jobs" --target marvistrel_suite
+        phase "release: tests"
+        suite "$build"
         ;;
     sanitize)
+        phase "packages"
         install_packages
         sanitizer_runs "${MARVISTREL_SANITIZER_RUNS:-asan tsan}"
         ;;

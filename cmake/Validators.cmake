@@ -55,6 +55,9 @@ add_executable(marvistrel_pluginval
     "${_pluginval}/Source/tests/EditorTests.cpp"
     "${_pluginval}/Source/tests/ExtremeTests.cpp")
 marvistrel_link_hostjuce(marvistrel_pluginval)
+# Every one of its files reads the same JUCE headers, most of its build; read once.
+target_precompile_headers(marvistrel_pluginval PRIVATE
+    <juce_audio_processors/juce_audio_processors.h> <juce_gui_extra/juce_gui_extra.h>)
 target_compile_definitions(marvistrel_pluginval PRIVATE VERSION="${_pluginval_version}")
 set_target_properties(marvistrel_pluginval PROPERTIES
     OUTPUT_NAME pluginval
