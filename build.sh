@@ -50,9 +50,10 @@ phase() {
 }
 trap 'phase' EXIT
 
-# GUI tests need an X server; Xvfb stands in for one, also where a display exists.
+# GUI tests need an X server; Xvfb stands in for one, also where a display exists. -noreset: a
+# server that resets when its last client leaves refuses connections for a moment.
 suite() {
-    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
 }
 
 # The validators are heavy and test the bundle, not our code's memory: never under a sanitizer.
