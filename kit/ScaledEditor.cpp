@@ -1,5 +1,6 @@
 #include "kit/ScaledEditor.h"
 
+#include "kit/LocalTreeQueries.h"
 #include "kit/SettingsStore.h"
 
 namespace kelvo
@@ -11,6 +12,8 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& processorToEdit, juce::Compone
       baseWidth (contentToShow.getWidth()),
       baseHeight (contentToShow.getHeight())
 {
+    // Before the editor's window exists: JUCE walks the windows above it from then on.
+    hostwindows::answerTreeQueriesLocally();
     addAndMakeVisible (content);
 
     constrainer.setFixedAspectRatio (baseHeight > 0 ? juce::jmax (0.0, (double) baseWidth / baseHeight) : 0.0);
