@@ -4,7 +4,7 @@
 # sanitizer builds beside it, and other clones, share the compiles whose command lines match.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-    # The sloppiness lets it cache the precompiled headers and the files compiled with them.
+    # The sloppiness lets it cache a precompiled header (pluginval's) and what uses it.
     set(_launcher "${CMAKE_COMMAND}" -E env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
         "CCACHE_SLOPPINESS=pch_defines,time_macros" "${CCACHE_PROGRAM}")
     set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})

@@ -58,12 +58,6 @@ function(_marvistrel_sanitize_folder folder)
             set_source_files_properties(${_chosen} TARGET_DIRECTORY ${_target}
                 PROPERTIES COMPILE_OPTIONS "${_flags}")
         endif()
-        # A precompiled header is compiled with the target's flags alone; it must carry the
-        # sanitizer too, or the sources could not use it.
-        get_target_property(_headers ${_target} PRECOMPILE_HEADERS)
-        if(_headers)
-            set_property(TARGET ${_target} APPEND PROPERTY COMPILE_OPTIONS ${_flags})
-        endif()
     endforeach()
     get_property(_folders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
     foreach(_sub IN LISTS _folders)
