@@ -55,13 +55,16 @@ void PrintTo (const Scenario& s, std::ostream* os)
     *os << s.name;
 }
 
-constexpr int cycles = 10;
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool addressSanitizer = true;
 #else
 constexpr bool addressSanitizer = false;
 #endif
+
+// Ten loads in a plain build, where memory from cycle to cycle is compared too. Under
+// AddressSanitizer memory says nothing (see the end of the test), and a fault it finds shows on
+// the first cycles; four keep the run short.
+constexpr int cycles = addressSanitizer ? 4 : 10;
 
 std::string moduleFile (const std::string& bundle)
 {
