@@ -149,6 +149,11 @@ protected:
             auto& w = *windows.emplace_back (std::make_unique<HostWindow> (display->get(), "MARVISTREL " + std::to_string (i)));
             display->add (w);
             w.show();
+            // A window manager just started on a loaded machine has once let a first map request
+            // go unanswered: asked again, as a user would click again. Nothing of the plug-in
+            // exists in this window yet.
+            if (! runLoop->pumpUntil ([&] { return w.isMapped(); }, 10s))
+                w.show();
             ASSERT_TRUE (runLoop->pumpUntil ([&] { return w.isMapped(); }, 20s)) << "the host window never mapped";
             ASSERT_TRUE (instances[i]->openEditor (w, *runLoop));
         }
