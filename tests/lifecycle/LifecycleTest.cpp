@@ -167,21 +167,19 @@ protected:
     {
         for (auto& w : windows)
         {
-            w->hide();
-            EXPECT_TRUE (runLoop->pumpUntil ([&] { return ! w->isMapped(); }, 5s));
-            runLoop->pump (150ms);
-            w->show();
-            EXPECT_TRUE (runLoop->pumpUntil ([&] { return w->isMapped(); }, 5s));
-            runLoop->pump (150ms);
-            if (windowManager)
+            // Each way of taking the window off the screen, then back on, as a user does.
+            auto offAndOn = [&] (auto&& takeOff)
             {
-                w->iconify();
+                takeOff();
                 EXPECT_TRUE (runLoop->pumpUntil ([&] { return ! w->isMapped(); }, 5s));
                 runLoop->pump (150ms);
                 w->show();
                 EXPECT_TRUE (runLoop->pumpUntil ([&] { return w->isMapped(); }, 5s));
                 runLoop->pump (150ms);
-            }
+            };
+            offAndOn ([&] { w->hide(); });
+            if (windowManager)
+                offAndOn ([&] { w->iconify(); });
         }
     }
 
@@ -260,6 +258,11 @@ protected:
             {
                 ++f.peerErrors;
                 f.peerRequests.insert (e.requestCode);
+                // JUCE's window goes on using itself after the host destroyed it with its parent;
+                // in every other case an error of JUCE's window inside the module ends a GTK
+                // host just the same.
+                if (! GetParam().parentDestroyedFirst)
+                    ADD_FAILURE() << "the plug-in's JUCE window raised " << e.describe() << " into the host";
             }
             else
             {
@@ -425,7 +428,14 @@ int main (int argc, char** argv)
     dlopen ("libfontconfig.so.1", RTLD_NOW | RTLD_GLOBAL);
 
     xerrors::install();
-    const int result = RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // Each cycle takes the errors it raised; any that came later (while a scenario wound down)
+    // would have ended the host as well.
+    for (const auto& e : xerrors::take())
+    {
+        std::fprintf (stderr, "X error after the last cycle: %s\n", e.describe().c_str());
+        result = 1;
+    }
     std::filesystem::remove_all (std::filesystem::temp_directory_path() / ("marvistrel-lifecycle-" + std::to_string (getpid())));
     return result;
 }
