@@ -1,3 +1,4 @@
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "kit/SeenCheck.h"
 
 namespace kelvo::hostwindows
@@ -5,6 +6,15 @@ namespace kelvo::hostwindows
 SeenCheck::SeenCheck (juce::Component& componentToCheck)
     : component (componentToCheck)
 {
+   #if JUCE_LINUX || JUCE_BSD
+    // Made here, inside the host's request for the editor, and never from a tick: making the
+    // watch registers its connection with the host's run loop (JUCE's client re-registers every
+    // handler it has), and some hosts walk their list of handlers while calling one of them. The
+    // window system first, so the watch meets the display JUCE's windows will be on.
+    juce::XWindowSystem::getInstance();
+    watch = std::make_unique<juce::SharedResourcePointer<X11WindowWatch>>();
+    (*watch)->addListener (this);
+   #endif
 }
 
 SeenCheck::~SeenCheck()
@@ -42,14 +52,7 @@ bool SeenCheck::isSeen()
     const auto handle = (unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle();
     if (handle != window)
     {
-        if (watch == nullptr)
-        {
-            watch = std::make_unique<juce::SharedResourcePointer<X11WindowWatch>>();
-            (*watch)->addListener (this);
-        }
-        else
-            (*watch)->unwatch (window);
-
+        (*watch)->unwatch (window);
         window = handle;
         (*watch)->watch (window);
     }

@@ -35,7 +35,8 @@ private:
     void windowsChanged() override;
 
     juce::Component& component;
-    // Made with the first window: the watch connects to the display JUCE's windows are on.
+    // Shared by every check of the process; held from construction to destruction, so that only
+    // making and deleting an editor (the host's own calls) start and end the watch.
     std::unique_ptr<juce::SharedResourcePointer<X11WindowWatch>> watch;
     unsigned long window = 0;
 

@@ -1,12 +1,25 @@
 #include "HostRunLoop.h"
 
 #include <algorithm>
+#include <utility>
 #include <poll.h>
 
 using namespace Steinberg;
 
+void HostRunLoop::noteChange (const char* call)
+{
+    if (dispatching != nullptr)
+        changesDuringDispatch.push_back ({ std::string (call) + " during " + dispatching });
+}
+
+std::vector<HostRunLoop::DispatchChange> HostRunLoop::takeChangesDuringDispatch()
+{
+    return std::exchange (changesDuringDispatch, {});
+}
+
 tresult PLUGIN_API HostRunLoop::registerEventHandler (Linux::IEventHandler* handler, Linux::FileDescriptor fd)
 {
+    noteChange ("registerEventHandler");
     if (handler == nullptr || fd < 0)
         return kInvalidArgument;
     handlers.push_back ({ IPtr<Linux::IEventHandler> (handler), fd });
@@ -16,6 +29,7 @@ tresult PLUGIN_API HostRunLoop::registerEventHandler (Linux::IEventHandler* hand
 
 tresult PLUGIN_API HostRunLoop::unregisterEventHandler (Linux::IEventHandler* handler)
 {
+    noteChange ("unregisterEventHandler");
     const auto before = handlers.size();
     std::erase_if (handlers, [handler] (const Handler& h) { return h.handler.get() == handler; });
     return handlers.size() < before ? kResultTrue : kInvalidArgument;
@@ -23,6 +37,7 @@ tresult PLUGIN_API HostRunLoop::unregisterEventHandler (Linux::IEventHandler* ha
 
 tresult PLUGIN_API HostRunLoop::registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
 {
+    noteChange ("registerTimer");
     if (handler == nullptr || milliseconds == 0)
         return kInvalidArgument;
     const std::chrono::milliseconds interval ((long) milliseconds);
@@ -32,6 +47,7 @@ tresult PLUGIN_API HostRunLoop::registerTimer (Linux::ITimerHandler* handler, Li
 
 tresult PLUGIN_API HostRunLoop::unregisterTimer (Linux::ITimerHandler* handler)
 {
+    noteChange ("unregisterTimer");
     const auto before = timers.size();
     std::erase_if (timers, [handler] (const Timer& t) { return t.handler.get() == handler; });
     return timers.size() < before ? kResultTrue : kInvalidArgument;
@@ -68,12 +84,19 @@ void HostRunLoop::serveOnce (Clock::time_point until)
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds> (wakeAt - Clock::now());
     ::poll (fds.data(), fds.size(), (int) std::clamp<long> (wait.count(), 0, 50));
 
-    // A handler may unregister itself or another one while being called: each is called only
-    // while it is still registered, and kept alive by a reference for the call.
+    // This loop survives a handler that changes the registrations while being called (it walks
+    // a copy, and calls each handler only while it is still registered, kept alive by a
+    // reference), but counts every such change: hosts that walk their own list break on it.
     const auto ready = handlers;
     for (size_t i = 0; i < ready.size(); ++i)
+    {
         if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && stillRegistered (ready[i].handler.get(), ready[i].fd))
+        {
+            dispatching = "onFDIsSet";
             ready[i].handler->onFDIsSet (ready[i].fd);
+            dispatching = nullptr;
+        }
+    }
 
     const auto now = Clock::now();
     const auto due = timers;
@@ -87,7 +110,9 @@ void HostRunLoop::serveOnce (Clock::time_point until)
             continue;
         it->due = now + it->interval;
         const auto handler = it->handler;
+        dispatching = "onTimer";
         handler->onTimer();
+        dispatching = nullptr;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 /** The host's run loop as a plug-in sees it through IRunLoop: file-descriptor handlers called
@@ -40,6 +41,15 @@ public:
     /** Counts every registration ever made, so a test can tell that the plug-in used the loop. */
     int handlerRegistrations() const { return registrationsSeen; }
 
+    /** Registrations and unregistrations of handlers or timers made while the loop was calling
+        one of them. A host that walks its own list of handlers while it calls them (Qtractor
+        walks a hash) breaks on any of these; taken and reset by the caller. */
+    struct DispatchChange
+    {
+        std::string call; // which IRunLoop call, and from which kind of dispatch
+    };
+    std::vector<DispatchChange> takeChangesDuringDispatch();
+
 private:
     struct Handler
     {
@@ -55,6 +65,7 @@ private:
     };
 
     void serveOnce (Clock::time_point until);
+    void noteChange (const char* call);
     bool stillRegistered (Steinberg::Linux::IEventHandler* handler, int fd) const;
 
     std::vector<Handler> handlers;
@@ -62,4 +73,6 @@ private:
     int hostFd = -1;
     std::function<void()> serveHost;
     int registrationsSeen = 0;
+    const char* dispatching = nullptr; // the kind of call in progress, if any
+    std::vector<DispatchChange> changesDuringDispatch;
 };

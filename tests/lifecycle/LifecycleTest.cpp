@@ -38,6 +38,7 @@ struct Scenario
     bool parentDestroyedFirst; // the host destroys the window before it calls removed()
     bool secondCopy;           // another copy of the module is loaded and unloaded meanwhile
     bool windowManager;        // under openbox: framed, hidden, iconified, closed by the WM
+    int reopenings = 0;        // the editors are closed and opened again this often while playing
 };
 
 const Scenario scenarios[] = {
@@ -48,6 +49,7 @@ const Scenario scenarios[] = {
     { "ParentDestroyedBeforeRemoved", 3, true, false, false, true,  false, false },
     { "SecondCopyWhileEditorOpen",   1, true,  false, false, false, true,  false },
     { "UnderOpenbox",                2, true,  false, true,  false, false, true  },
+    { "EditorsReopenedWhilePlaying", 2, true,  false, false, false, false, false, 3 },
 };
 
 void PrintTo (const Scenario& s, std::ostream* os)
@@ -114,6 +116,8 @@ struct Figures
     int threadsBefore = 0, threadsAfter = 0;
     int fdsBefore = 0, fdsAfter = 0;
     size_t handlersLeft = 0, timersLeft = 0;
+    int changesDuringDispatch = 0;
+    std::set<std::string> dispatchCalls;
 };
 
 class Lifecycle : public ::testing::TestWithParam<Scenario>
@@ -273,6 +277,18 @@ protected:
         }
     }
 
+    /** Every registration the plug-in changed while the host's loop was calling one of its
+        handlers or timers: each one is a crash in a host that walks its list as it calls. */
+    void countChangesDuringDispatch (Figures& f)
+    {
+        for (const auto& change : runLoop->takeChangesDuringDispatch())
+        {
+            ++f.changesDuringDispatch;
+            if (f.dispatchCalls.insert (change.call).second)
+                ADD_FAILURE() << "the plug-in called " << change.call << " of the host's run loop";
+        }
+    }
+
     void runCycle (std::mt19937& random, Figures& f, const std::string& soPath)
     {
         const auto& s = GetParam();
@@ -294,6 +310,14 @@ protected:
                 openEditors (instances, windows);
                 if (HasFatalFailure())
                     return;
+                for (int i = 0; i < s.reopenings; ++i)
+                {
+                    closeEditors (instances, windows, random);
+                    runLoop->pump (100ms);
+                    openEditors (instances, windows);
+                    if (HasFatalFailure())
+                        return;
+                }
                 if (s.unmapAndMap)
                     hideAndShow (windows);
                 if (s.secondCopy)
@@ -333,6 +357,7 @@ protected:
         EXPECT_EQ (processprobe::openFds(), f.fdsBefore) << "file descriptors left open after unloading";
         runLoop->pump (1000ms);
         countErrors (f);
+        countChangesDuringDispatch (f);
         f.residentKb.push_back (processprobe::residentKb());
         f.heapKb.push_back (processprobe::heapInUseKb());
     }
@@ -393,11 +418,17 @@ TEST_P (Lifecycle, LeavesNothingBehind)
             text += (text.empty() ? "" : ",") + std::to_string (c);
         return text.empty() ? std::string ("-") : text;
     };
+    std::string dispatchCalls;
+    for (const auto& call : f.dispatchCalls)
+        dispatchCalls += (dispatchCalls.empty() ? " (" : "; ") + call;
+    dispatchCalls += dispatchCalls.empty() ? "" : ")";
     std::printf ("[figures] %s: %zu cycles in %.1f s; X errors ours %d (requests %s), JUCE's peer %d (requests %s), "
-                 "host %d; left registered %zu handlers %zu timers; threads %d before, %d after; fds %d before, %d after; "
+                 "host %d; run-loop registrations changed during dispatch %d%s; left registered %zu handlers %zu timers; "
+                 "threads %d before, %d after; fds %d before, %d after; "
                  "resident %ld kB, %+ld kB over six cycles; heap in use %ld kB, %+ld kB over six cycles\n",
                  GetParam().name, n, seconds, f.ownErrors, requests (f.ownRequests).c_str(), f.peerErrors,
-                 requests (f.peerRequests).c_str(), f.hostErrors, f.handlersLeft, f.timersLeft, f.threadsBefore,
+                 requests (f.peerRequests).c_str(), f.hostErrors, f.changesDuringDispatch, dispatchCalls.c_str(),
+                 f.handlersLeft, f.timersLeft, f.threadsBefore,
                  f.threadsAfter, f.fdsBefore, f.fdsAfter, f.residentKb.empty() ? 0L : f.residentKb.back(), residentGrowthKb,
                  f.heapKb.empty() ? 0L : f.heapKb.back(), heapGrowthKb);
 }
