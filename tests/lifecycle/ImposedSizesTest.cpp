@@ -240,13 +240,29 @@ protected:
     Steinberg::ViewRect openEditor()
     {
         EXPECT_TRUE (instance->openEditor (*window, *runLoop));
-        runLoop->pump (600ms);
+        runLoop->pump (300ms);
         return instance->editorSize();
     }
 
-    ViewPicture look (int width, int height)
+    /** The view once it shows the panel where `expected` says, or as it is after 5 s: the
+        plug-in repaints on its own time after a resize, later on a busy machine. */
+    ViewPicture look (int width, int height, Box expected)
     {
-        runLoop->pump (500ms);
+        auto picture = ViewPicture::of (display.get(), window->parent(), width, height);
+        auto matches = [&]
+        {
+            const auto found = panelFound (picture);
+            return std::abs (found.x - expected.x) <= 1 && std::abs (found.y - expected.y) <= 1
+                   && std::abs (found.right() - expected.right()) <= 1 && std::abs (found.bottom() - expected.bottom()) <= 1;
+        };
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        do
+        {
+            runLoop->pump (100ms);
+            picture = ViewPicture::of (display.get(), window->parent(), width, height);
+        } while (! matches() && std::chrono::steady_clock::now() < until);
+        // A last paint may still be on its way for the parts that did not move.
+        runLoop->pump (200ms);
         return ViewPicture::of (display.get(), window->parent(), width, height);
     }
 
@@ -273,7 +289,7 @@ TEST_F (ImposedSizes, WholePanelShownAtTheZoomThatFits)
 
     // Fresh editors' pictures by size, the opening one first.
     std::map<std::pair<int, int>, ViewPicture> fresh;
-    fresh.emplace (std::make_pair (684, 612), look (684, 612));
+    fresh.emplace (std::make_pair (684, 612), look (684, 612, { 0, 0, 684, 612 }));
     keep (fresh.at ({ 684, 612 }), "684x612-fresh");
 
     std::printf ("[sizes] view       | panel found (x, y, w x h) | zoom shown | whole panel | stored zoom\n");
@@ -281,13 +297,14 @@ TEST_F (ImposedSizes, WholePanelShownAtTheZoomThatFits)
     for (const auto& s : steps)
     {
         SCOPED_TRACE (std::to_string (s.width) + " x " + std::to_string (s.height) + ": " + s.what);
-        ASSERT_TRUE (instance->imposeEditorSize (*window, s.width, s.height));
-        const auto picture = look (s.width, s.height);
-        const auto name = std::to_string (++index) + "-" + std::to_string (s.width) + "x" + std::to_string (s.height);
-        keep (picture, name);
-
         const Box view { 0, 0, s.width, s.height };
         const Box panel { s.x, s.y, (int) std::lround (panelWidth * s.zoom), (int) std::lround (panelHeight * s.zoom) };
+        const auto visible = intersection (panel, view);
+
+        ASSERT_TRUE (instance->imposeEditorSize (*window, s.width, s.height));
+        const auto picture = look (s.width, s.height, visible);
+        const auto name = std::to_string (++index) + "-" + std::to_string (s.width) + "x" + std::to_string (s.height);
+        keep (picture, name);
         const auto found = panelFound (picture);
         const auto stored = storedZoom();
 
@@ -303,7 +320,6 @@ TEST_F (ImposedSizes, WholePanelShownAtTheZoomThatFits)
 
         // The panel lies where it must, whole or cut only by the view's right and bottom edges,
         // with black around it.
-        const auto visible = intersection (panel, view);
         EXPECT_NEAR (found.x, visible.x, 1);
         EXPECT_NEAR (found.y, visible.y, 1);
         EXPECT_NEAR (found.right(), visible.right(), 1);
@@ -328,7 +344,7 @@ TEST_F (ImposedSizes, WholePanelShownAtTheZoomThatFits)
             const auto reopened = openEditor();
             EXPECT_EQ (reopened.getWidth(), s.width);
             EXPECT_EQ (reopened.getHeight(), s.height);
-            fresh.emplace (key, look (s.width, s.height));
+            fresh.emplace (key, look (s.width, s.height, view));
             keep (fresh.at (key), std::to_string (s.width) + "x" + std::to_string (s.height) + "-fresh");
         }
         const auto screen = scaled (screenX - 3, screenY - 3, screenW + 6, screenH + 6, s.zoom, s.x, s.y);
