@@ -41,21 +41,40 @@ ScaledEditor::~ScaledEditor()
     setConstrainer (nullptr);
 }
 
+void ScaledEditor::paint (juce::Graphics& g)
+{
+    // Around the content, where the host's size is off its ratio or beyond its limits.
+    g.excludeClipRegion (content.getBoundsInParent());
+    g.fillAll (juce::Colours::black);
+}
+
 void ScaledEditor::resized()
 {
-    // Only the width decides; the constrainer keeps the height in proportion, and a height a
-    // host imposes off the ratio just clips the content or leaves a band below it.
-    if (baseWidth > 0)
+    if (baseWidth > 0 && baseHeight > 0)
     {
-        const auto scale = (double) getWidth() / baseWidth;
-        content.setTransform (juce::AffineTransform::scale ((float) scale));
+        const auto placement = placeContent (getWidth(), getHeight(), baseWidth, baseHeight);
+        content.setTransform (juce::AffineTransform::scale ((float) placement.zoom)
+                                  .translated ((float) placement.origin.x, (float) placement.origin.y));
         content.setBounds (0, 0, baseWidth, baseHeight);
 
+        // The zoom shown, whatever size brought it: a fresh editor opens at it on the ratio.
         if (! suppressSave)
-            settings::setZoom (settingsName, juce::roundToInt (scale * 100.0) / 100.0);
+            settings::setZoom (settingsName, juce::roundToInt (placement.zoom * 100.0) / 100.0);
     }
 
     suppressSave = false;
+}
+
+ScaledEditor::Placement ScaledEditor::placeContent (int width, int height, int contentWidth, int contentHeight)
+{
+    const auto byWidth = (double) width / contentWidth;
+    // On the ratio the width decides, as it did when the size was made from a zoom; the height
+    // is then the rounded one, which may be a fraction of a pixel short of the width's zoom.
+    const auto fitted = juce::roundToInt (contentHeight * byWidth) <= height ? byWidth : (double) height / contentHeight;
+    const auto zoom = juce::jlimit (minScale, maxScale, fitted);
+    const auto shownWidth = juce::roundToInt (contentWidth * zoom);
+    const auto shownHeight = juce::roundToInt (contentHeight * zoom);
+    return { zoom, { juce::jmax (0, (width - shownWidth) / 2), juce::jmax (0, (height - shownHeight) / 2) } };
 }
 
 double ScaledEditor::startingZoom (double storedZoom, int width, int height,

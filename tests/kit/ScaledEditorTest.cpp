@@ -115,7 +115,9 @@ protected:
         return { juce::roundToInt (panelWidth * zoom), juce::roundToInt (panelHeight * zoom) };
     }
 
-    void expectPanelScaledBy (double scale)
+    void expectPanelScaledBy (double scale) { expectPanelPlaced (scale, 0, 0); }
+
+    void expectPanelPlaced (double scale, int x, int y)
     {
         EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, panelWidth, panelHeight));
         const auto t = panel.getTransform();
@@ -123,6 +125,8 @@ protected:
         EXPECT_FLOAT_EQ (t.mat11, (float) scale);
         EXPECT_FLOAT_EQ (t.mat01, 0.0f);
         EXPECT_FLOAT_EQ (t.mat10, 0.0f);
+        EXPECT_FLOAT_EQ (t.mat02, (float) x);
+        EXPECT_FLOAT_EQ (t.mat12, (float) y);
     }
 
     TemporarySettings temporary;
@@ -231,6 +235,7 @@ TEST_F (ScaledEditorTest, CornerDragIsClampedAndStored)
     auto* c = editor->getConstrainer();
 
     // What the corner resizer does while it is dragged far out, then far in.
+    c->resizeStart();
     c->setBoundsForComponent (editor.get(), { 0, 0, 2000, 2000 }, false, false, true, true);
     EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (1216, 1088));
     EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), 1.6);
@@ -238,15 +243,115 @@ TEST_F (ScaledEditorTest, CornerDragIsClampedAndStored)
     c->setBoundsForComponent (editor.get(), { 0, 0, 100, 100 }, false, false, true, true);
     EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (456, 408));
     EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), 0.6);
+    c->resizeEnd();
 }
 
-TEST_F (ScaledEditorTest, SizeOffTheRatioScalesByWidthAlone)
+TEST_F (ScaledEditorTest, CornerDragFromASizeOffTheRatioComesBackToIt)
 {
     const auto editor = makeEditor();
-    editor->setSize (760, 500);
-    expectPanelScaledBy (1.0);
-    editor->setSize (608, 900);
-    expectPanelScaledBy (0.8);
+    auto* c = editor->getConstrainer();
+    editor->setBoundsConstrained ({ 0, 0, 1100, 866 });
+
+    c->resizeStart();
+    c->setBoundsForComponent (editor.get(), { 0, 0, 1090, 860 }, false, false, true, true);
+    c->resizeEnd();
+
+    // The height decides (the corner moved less than the ratio asks), and the editor stays put.
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 961, 860));
+    expectPanelPlaced (961.0 / 760.0, 0, 0);
+    EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), 1.26);
+    EXPECT_EQ (editor->resizableCorner->getBounds(), juce::Rectangle<int> (961 - 18, 860 - 18, 18, 18));
+}
+
+//==============================================================================
+struct PlaceCase
+{
+    const char* what;
+    int width, height;
+    double zoom;
+    int x, y;
+};
+
+TEST (ScaledEditorPlacement, LargestZoomThatFitsCentred)
+{
+    const PlaceCase cases[] = {
+        { "opening size", 684, 612, 0.9, 0, 0 },
+        { "on the ratio, height rounded down", 700, 626, 700.0 / 760, 0, 0 },
+        { "on the ratio, height rounded up", 701, 627, 701.0 / 760, 0, 0 },
+        { "a pixel wider than the ratio: the height decides", 701, 626, 626.0 / 680, 0, 0 },
+        { "wider: bands left and right", 1100, 866, 866.0 / 680, 66, 0 },
+        { "taller: bands above and below", 684, 866, 0.9, 0, 127 },
+        { "taller at 1.2", 912, 966, 1.2, 0, 75 },
+        { "wider and taller, the width decides", 1033, 966, 1033.0 / 760, 0, 21 },
+        { "far wider", 1300, 866, 866.0 / 680, 166, 0 },
+        { "the largest size", 1216, 1088, 1.6, 0, 0 },
+        { "beyond the largest size: 1.6, centred", 1400, 1200, 1.6, 92, 56 },
+        { "the smallest size", 456, 408, 0.6, 0, 0 },
+        { "below the smallest: 0.6 at the corner, cut right and bottom", 400, 300, 0.6, 0, 0 },
+        { "narrower than the smallest: centred in height only", 300, 600, 0.6, 0, 96 },
+        { "lower than the smallest: centred in width only", 900, 200, 0.6, 222, 0 },
+        { "nothing at all", 0, 0, 0.6, 0, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto p = ScaledEditor::placeContent (c.width, c.height, panelWidth, panelHeight);
+        EXPECT_DOUBLE_EQ (p.zoom, c.zoom);
+        EXPECT_EQ (p.origin, juce::Point<int> (c.x, c.y));
+    }
+}
+
+TEST_F (ScaledEditorTest, HostSizesInAnyOrderShowTheWholePanel)
+{
+    struct Case { int width, height; double zoom; int x, y; double stored; };
+    // The sizes a user gave Ardour's window (which hands each to the view without asking first),
+    // then wider, taller, beyond and below the limits, each time back on the ratio.
+    const Case cases[] = {
+        { 1100, 866, 866.0 / 680, 66, 0, 1.27 },
+        { 684, 866, 0.9, 0, 127, 0.9 },
+        { 684, 612, 0.9, 0, 0, 0.9 },
+        { 760, 680, 1.0, 0, 0, 1.0 },
+        { 912, 816, 1.2, 0, 0, 1.2 },
+        { 1033, 816, 1.2, 60, 0, 1.2 },
+        { 1033, 966, 1033.0 / 760, 0, 21, 1.36 },
+        { 912, 966, 1.2, 0, 75, 1.2 },
+        { 912, 816, 1.2, 0, 0, 1.2 },
+        { 1300, 866, 866.0 / 680, 166, 0, 1.27 },
+        { 1400, 1200, 1.6, 92, 56, 1.6 },
+        { 400, 300, 0.6, 0, 0, 0.6 },
+        { 300, 600, 0.6, 0, 96, 0.6 },
+        { 684, 612, 0.9, 0, 0, 0.9 },
+    };
+
+    const auto editor = makeEditor();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.width) + " x " + std::to_string (c.height));
+        // What JUCE's VST3 client does with the host's onSize.
+        editor->setBoundsConstrained ({ 0, 0, c.width, c.height });
+
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, c.width, c.height));
+        expectPanelPlaced (c.zoom, c.x, c.y);
+        EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), c.stored);
+        // The corner resizer stays at the view's corner, where the user can reach it.
+        EXPECT_EQ (editor->resizableCorner->getBounds(), juce::Rectangle<int> (c.width - 18, c.height - 18, 18, 18));
+    }
+}
+
+TEST_F (ScaledEditorTest, BandsAroundThePanelAreBlack)
+{
+    const auto editor = makeEditor();
+    editor->setBoundsConstrained ({ 0, 0, 1100, 866 });
+    const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
+    testsupport::writePng (picture, "scaled-editor-1100x866.png");
+
+    EXPECT_EQ (picture.getPixelAt (20, 400), juce::Colours::black);
+    EXPECT_EQ (picture.getPixelAt (1080, 400), juce::Colours::black);
+    // The stand-in panel's frame, where the centred panel lies.
+    EXPECT_EQ (picture.getPixelAt (66 + 2, 400).getARGB(), 0xffe0c080u);
+    EXPECT_EQ (picture.getPixelAt (66 + 968 - 3, 400).getARGB(), 0xffe0c080u);
+    EXPECT_EQ (picture.getPixelAt (550, 866 - 3).getARGB(), 0xffe0c080u);
 }
 
 TEST_F (ScaledEditorTest, RealWindowUnderX)

@@ -102,6 +102,23 @@ bool HostedInstance::openEditor (HostWindow& window, HostRunLoop& runLoop)
     return view->attached (reinterpret_cast<void*> (window.parent()), kPlatformTypeX11EmbedWindowID) == kResultTrue;
 }
 
+bool HostedInstance::imposeEditorSize (HostWindow& window, int width, int height)
+{
+    if (view == nullptr)
+        return false;
+    window.resize (width, height);
+    ViewRect size { 0, 0, width, height };
+    return view->onSize (&size) == kResultTrue;
+}
+
+ViewRect HostedInstance::editorSize() const
+{
+    ViewRect size;
+    if (view == nullptr || view->getSize (&size) != kResultTrue)
+        return {};
+    return size;
+}
+
 void HostedInstance::closeEditor()
 {
     if (view == nullptr)

@@ -30,6 +30,12 @@ public:
     void closeEditor();
     bool editorOpen() const { return view != nullptr; }
 
+    /** Gives the view a size as a host does that follows its window's frame: `onSize` straight
+        away, without asking `checkSizeConstraint` first. The host window is resized to match. */
+    bool imposeEditorSize (HostWindow& window, int width, int height);
+    /** The size the view reports (`getSize`); 0 x 0 without a view. */
+    Steinberg::ViewRect editorSize() const;
+
 private:
     void runAudio();
 

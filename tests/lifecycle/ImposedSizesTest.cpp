@@ -1,0 +1,375 @@
+// Hands the editor of the built MARVISTREL.vst3 one size after another the way a host does that
+// follows its window's frame (Ardour does: `IPlugView::onSize` straight away, never
+// `checkSizeConstraint`), in a host without JUCE, and reads what the view shows from the X
+// server after each: the whole panel inside the view, scaled to the largest zoom that fits and
+// centred, black around it; back on the panel's ratio, the same picture a fresh editor of that
+// size shows; and in the settings file, the zoom the panel is shown at.
+
+// First: the Xlib headers below define None and Bool, which gtest uses as names.
+#include <gtest/gtest.h>
+
+#include "HostContext.h"
+#include "HostDisplay.h"
+#include "HostedInstance.h"
+#include "ViewPicture.h"
+#include "XErrorLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+std::string bundlePath;
+
+constexpr int panelWidth = 760, panelHeight = 680;
+// The panel's screen and control strip, in panel units.
+constexpr int screenX = 58, screenY = 50, screenW = 644, screenH = 483;
+constexpr int stripX = 32, stripY = 598, stripW = 696, stripH = 70;
+
+struct Box
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    int right() const { return x + w; }
+    int bottom() const { return y + h; }
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+Box intersection (Box a, Box b)
+{
+    const int x = std::max (a.x, b.x), y = std::max (a.y, b.y);
+    return { x, y, std::min (a.right(), b.right()) - x, std::min (a.bottom(), b.bottom()) - y };
+}
+
+/** A part of the panel, at a zoom and with the panel's top-left corner at `origin`. */
+Box scaled (int x, int y, int w, int h, double zoom, int originX, int originY)
+{
+    const int left = originX + (int) std::floor (x * zoom), top = originY + (int) std::floor (y * zoom);
+    return { left, top, originX + (int) std::ceil ((x + w) * zoom) - left, originY + (int) std::ceil ((y + h) * zoom) - top };
+}
+
+struct Step
+{
+    const char* what;
+    int width, height;  // the view's size, as the host hands it over
+    double zoom;        // the panel's zoom the view must show: the largest in 0.6..1.6 that fits
+    int x, y;           // where the panel's top-left corner must be: centred, never negative
+    double storedZoom;  // what the settings file must hold afterwards
+    bool onRatio;       // compared with a fresh editor of this size
+};
+
+// The user's drag of Ardour's window out to 1100 x 866 and back, a size at a time, then to the
+// sizes where the user found the panel moved down; then wider, taller, beyond the largest and
+// below the smallest size, each sequence coming back to a size on the panel's ratio.
+const Step steps[] = {
+    { "wider, same height", 1100, 612, 0.9, 208, 0, 0.9, false },
+    { "wider than the ratio", 1100, 866, 866.0 / 680, 66, 0, 1.27, false },
+    { "narrower", 1000, 866, 866.0 / 680, 16, 0, 1.27, false },
+    { "narrower: now taller than the ratio", 900, 866, 900.0 / 760, 0, 30, 1.18, false },
+    { "narrower", 800, 866, 800.0 / 760, 0, 75, 1.05, false },
+    { "back to the opening width", 684, 866, 0.9, 0, 127, 0.9, false },
+    { "on the ratio at 1.0", 760, 680, 1.0, 0, 0, 1.0, true },
+    { "on the ratio at 1.2", 912, 816, 1.2, 0, 0, 1.2, true },
+    { "taller than the ratio", 684, 740, 0.9, 0, 64, 0.9, false },
+    { "back to the opening size", 684, 612, 0.9, 0, 0, 0.9, true },
+    { "wider", 1033, 816, 1.2, 60, 0, 1.2, false },
+    { "wider and taller, width decides", 1033, 966, 1033.0 / 760, 0, 21, 1.36, false },
+    { "taller", 912, 966, 1.2, 0, 75, 1.2, false },
+    { "back to 1.2", 912, 816, 1.2, 0, 0, 1.2, true },
+    { "far wider than the ratio", 1300, 866, 866.0 / 680, 166, 0, 1.27, false },
+    { "beyond the largest size", 1400, 1200, 1.6, 92, 56, 1.6, false },
+    { "below the smallest size", 400, 300, 0.6, 0, 0, 0.6, false },
+    { "narrower than the smallest size", 300, 600, 0.6, 0, 96, 0.6, false },
+    { "back to 1.0", 760, 680, 1.0, 0, 0, 1.0, true },
+    { "back to the opening size again", 684, 612, 0.9, 0, 0, 0.9, true },
+};
+
+std::string outputFolder()
+{
+    const char* folder = std::getenv ("MARVISTREL_TEST_OUTPUT");
+    std::filesystem::path path (folder != nullptr ? folder : "test-output");
+    std::filesystem::create_directories (path);
+    return path.string();
+}
+
+std::filesystem::path settingsFile()
+{
+    const char* home = std::getenv ("HOME");
+    return std::filesystem::path (home != nullptr ? home : ".") / "kelvoaudio" / "Window.settings";
+}
+
+std::optional<double> storedZoom()
+{
+    std::ifstream in (settingsFile());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::smatch m;
+    const auto s = text.str();
+    if (std::regex_search (s, m, std::regex ("name=\"zoom\\.Marvistrel\" val=\"([^\"]*)\"")))
+        return std::strtod (m[1].str().c_str(), nullptr);
+    return std::nullopt;
+}
+
+/** The smallest box holding every row and column of the picture where the panel shows: lit
+    pixels (any colour byte above 6: the cabinet's darkest edge, its bottom rows, has 12 and
+    more, the black around it 0) on at least 2 % of it. The resizer's corner (18 px square at the view's bottom-right)
+    is left out: it is drawn over whatever lies there. */
+Box panelFound (const ViewPicture& p)
+{
+    auto lit = [&] (int x, int y)
+    {
+        return ! (x >= p.width - 18 && y >= p.height - 18) && p.level (x, y) > 6;
+    };
+    std::vector<int> rows ((size_t) p.height), columns ((size_t) p.width);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (lit (x, y))
+            {
+                ++rows[(size_t) y];
+                ++columns[(size_t) x];
+            }
+
+    auto span = [] (const std::vector<int>& counts, int across) -> std::pair<int, int>
+    {
+        const int needed = std::max (2, across / 50);
+        int first = -1, last = -1;
+        for (int i = 0; i < (int) counts.size(); ++i)
+            if (counts[(size_t) i] >= needed)
+            {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        return { first, last };
+    };
+    const auto [top, bottom] = span (rows, p.width);
+    const auto [left, right] = span (columns, p.height);
+    if (top < 0 || left < 0)
+        return {};
+    return { left, top, right - left + 1, bottom - top + 1 };
+}
+
+/** The mean colour-byte difference and the largest one, outside the panel's screen (the tube
+    shows a live trace, which no two pictures share). */
+std::pair<double, int> differenceOutsideScreen (const ViewPicture& a, const ViewPicture& b, Box screen)
+{
+    long sum = 0, count = 0;
+    int largest = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+        {
+            if (x >= screen.x && x < screen.right() && y >= screen.y && y < screen.bottom())
+                continue;
+            const auto ca = a.at (x, y), cb = b.at (x, y);
+            for (int shift : { 0, 8, 16 })
+            {
+                const int d = std::abs ((int) ((ca >> shift) & 0xffu) - (int) ((cb >> shift) & 0xffu));
+                sum += d;
+                largest = std::max (largest, d);
+                ++count;
+            }
+        }
+    return { count > 0 ? (double) sum / (double) count : 0.0, largest };
+}
+
+double meanLevel (const ViewPicture& p, Box b)
+{
+    long sum = 0, count = 0;
+    for (int y = b.y; y < b.bottom(); ++y)
+        for (int x = b.x; x < b.right(); ++x, ++count)
+            sum += p.level (x, y);
+    return count > 0 ? (double) sum / (double) count : 0.0;
+}
+
+class ImposedSizes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::remove (settingsFile());
+        runLoop = Steinberg::owned (new HostRunLoop());
+        runLoop->setHostFd (display.fd(), [this] { display.serve(); });
+        context.emplace (*runLoop, false);
+        Steinberg::Vst::PluginContextFactory::instance().setPluginContext (&*context);
+        xerrors::take();
+
+        std::string error;
+        module = VST3::Hosting::Module::create (bundlePath, error);
+        ASSERT_NE (module, nullptr) << error;
+        module->getFactory().setHostContext (&*context);
+        for (auto& info : module->getFactory().classInfos())
+            if (info.category() == kVstAudioEffectClass)
+                effect = info;
+        instance = std::make_unique<HostedInstance> (module->getFactory(), effect);
+        instance->startAudio();
+
+        window = std::make_unique<HostWindow> (display.get(), "MARVISTREL sizes");
+        display.add (*window);
+        window->show();
+        ASSERT_TRUE (runLoop->pumpUntil ([&] { return window->isMapped(); }, 10s)) << "the host window never mapped";
+    }
+
+    void TearDown() override
+    {
+        if (instance != nullptr)
+            instance->closeEditor();
+        if (window != nullptr)
+        {
+            window->destroy();
+            display.remove (*window);
+        }
+        instance.reset();
+        module.reset();
+        runLoop->pump (200ms);
+        for (const auto& e : xerrors::take())
+            ADD_FAILURE() << "X error raised into the host: " << e.describe();
+        context.reset();
+        runLoop = nullptr;
+    }
+
+    /** Opens a fresh editor; its size comes from the zoom in the settings file. */
+    Steinberg::ViewRect openEditor()
+    {
+        EXPECT_TRUE (instance->openEditor (*window, *runLoop));
+        runLoop->pump (300ms);
+        return instance->editorSize();
+    }
+
+    /** The view once it shows the panel where `expected` says, or as it is after 5 s: the
+        plug-in repaints on its own time after a resize, later on a busy machine. */
+    ViewPicture look (int width, int height, Box expected)
+    {
+        auto picture = ViewPicture::of (display.get(), window->parent(), width, height);
+        auto matches = [&]
+        {
+            const auto found = panelFound (picture);
+            return std::abs (found.x - expected.x) <= 1 && std::abs (found.y - expected.y) <= 1
+                   && std::abs (found.right() - expected.right()) <= 1 && std::abs (found.bottom() - expected.bottom()) <= 1;
+        };
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        do
+        {
+            runLoop->pump (100ms);
+            picture = ViewPicture::of (display.get(), window->parent(), width, height);
+        } while (! matches() && std::chrono::steady_clock::now() < until);
+        // A last paint may still be on its way for the parts that did not move.
+        runLoop->pump (200ms);
+        return ViewPicture::of (display.get(), window->parent(), width, height);
+    }
+
+    void keep (const ViewPicture& p, const std::string& name)
+    {
+        const auto path = outputFolder() + "/imposed-size-" + name + ".png";
+        EXPECT_TRUE (p.writePng (path)) << path;
+    }
+
+    HostDisplay display;
+    Steinberg::IPtr<HostRunLoop> runLoop;
+    std::optional<HostContext> context;
+    VST3::Hosting::Module::Ptr module;
+    VST3::Hosting::ClassInfo effect;
+    std::unique_ptr<HostedInstance> instance;
+    std::unique_ptr<HostWindow> window;
+};
+
+TEST_F (ImposedSizes, WholePanelShownAtTheZoomThatFits)
+{
+    const auto opened = openEditor();
+    ASSERT_EQ (opened.getWidth(), 684);
+    ASSERT_EQ (opened.getHeight(), 612);
+
+    // Fresh editors' pictures by size, the opening one first.
+    std::map<std::pair<int, int>, ViewPicture> fresh;
+    fresh.emplace (std::make_pair (684, 612), look (684, 612, { 0, 0, 684, 612 }));
+    keep (fresh.at ({ 684, 612 }), "684x612-fresh");
+
+    std::printf ("[sizes] view       | panel found (x, y, w x h) | zoom shown | whole panel | stored zoom\n");
+    int index = 0;
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (std::to_string (s.width) + " x " + std::to_string (s.height) + ": " + s.what);
+        const Box view { 0, 0, s.width, s.height };
+        const Box panel { s.x, s.y, (int) std::lround (panelWidth * s.zoom), (int) std::lround (panelHeight * s.zoom) };
+        const auto visible = intersection (panel, view);
+
+        ASSERT_TRUE (instance->imposeEditorSize (*window, s.width, s.height));
+        const auto picture = look (s.width, s.height, visible);
+        const auto name = std::to_string (++index) + "-" + std::to_string (s.width) + "x" + std::to_string (s.height);
+        keep (picture, name);
+        const auto found = panelFound (picture);
+        const auto stored = storedZoom();
+
+        // What the view shows, for people: the zoom read off the panel's size (the larger of the
+        // two readings, as the view may cut one side) and whether the panel is whole: the box
+        // found has the panel's proportions.
+        const double shown = std::max (found.w / (double) panelWidth, found.h / (double) panelHeight);
+        const bool whole = ! found.empty() && std::abs (found.w - panelWidth * shown) <= 2.0
+                           && std::abs (found.h - panelHeight * shown) <= 2.0;
+        std::printf ("[sizes] %4d x %4d | %4d, %4d, %4d x %4d     | %.3f      | %-11s | %s\n", s.width, s.height, found.x,
+                     found.y, found.w, found.h, shown, whole ? "yes" : "no",
+                     stored ? std::to_string (*stored).substr (0, 4).c_str() : "none");
+
+        // The panel lies where it must, whole or cut only by the view's right and bottom edges,
+        // with black around it.
+        EXPECT_NEAR (found.x, visible.x, 1);
+        EXPECT_NEAR (found.y, visible.y, 1);
+        EXPECT_NEAR (found.right(), visible.right(), 1);
+        EXPECT_NEAR (found.bottom(), visible.bottom(), 1);
+
+        // The control strip is where it must be, and lit, wherever the view holds it.
+        const auto strip = intersection (scaled (stripX, stripY, stripW, stripH, s.zoom, s.x, s.y), view);
+        if (! strip.empty())
+            EXPECT_GT (meanLevel (picture, strip), 20.0) << "the control strip is dark";
+
+        ASSERT_TRUE (stored.has_value()) << "no zoom stored";
+        EXPECT_NEAR (*stored, s.storedZoom, 1.0e-9);
+
+        if (! s.onRatio)
+            continue;
+
+        const auto key = std::make_pair (s.width, s.height);
+        if (! fresh.contains (key))
+        {
+            // A fresh editor opens at the zoom the last one stored: at this size.
+            instance->closeEditor();
+            const auto reopened = openEditor();
+            EXPECT_EQ (reopened.getWidth(), s.width);
+            EXPECT_EQ (reopened.getHeight(), s.height);
+            fresh.emplace (key, look (s.width, s.height, view));
+            keep (fresh.at (key), std::to_string (s.width) + "x" + std::to_string (s.height) + "-fresh");
+        }
+        const auto screen = scaled (screenX - 3, screenY - 3, screenW + 6, screenH + 6, s.zoom, s.x, s.y);
+        const auto [mean, largest] = differenceOutsideScreen (picture, fresh.at (key), screen);
+        std::printf ("[sizes]             | against a fresh editor, screen left out: mean %.4f, largest %d\n", mean, largest);
+        EXPECT_LE (mean, 0.02) << "differs from a fresh editor of this size";
+        EXPECT_LE (largest, 2) << "differs from a fresh editor of this size";
+    }
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::string (argv[i]).rfind ("--bundle=", 0) == 0)
+            bundlePath = std::filesystem::absolute (std::string (argv[i]).substr (9)).lexically_normal().string();
+    while (! bundlePath.empty() && bundlePath.back() == '/')
+        bundlePath.pop_back();
+    if (bundlePath.empty())
+    {
+        std::fprintf (stderr, "usage: test_imposed_sizes --bundle=<path to MARVISTREL.vst3>\n");
+        return 2;
+    }
+
+    xerrors::install();
+    return RUN_ALL_TESTS();
+}
