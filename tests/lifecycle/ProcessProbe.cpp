@@ -46,6 +46,10 @@ int openFds()
 
 long residentKb()
 {
+    // Free memory the allocator keeps in its heap (a heap whose top is pinned by one small block
+    // is not trimmed by itself) moved the figure by up to 50 MB between runs of the same scenario
+    // while the heap in use stayed flat. Handed back first, what remains is what the process holds.
+    malloc_trim (0);
     std::ifstream status ("/proc/self/status");
     for (std::string line; std::getline (status, line);)
         if (line.rfind ("VmRSS:", 0) == 0)

@@ -12,7 +12,7 @@ std::string threadNames();
 bool isMapped (const std::string& fragment);
 /** Open file descriptors (an X connection, a pipe, an inotify handle are one each). */
 int openFds();
-/** Resident memory in kilobytes. */
+/** Resident memory in kilobytes, after the allocator has handed back the free memory it kept. */
 long residentKb();
 /** Heap memory in use (allocated and not yet freed, whatever the allocator keeps), in kilobytes. */
 long heapInUseKb();
