@@ -372,6 +372,9 @@ TEST (X11WindowWatch, AWindowAskedAboutBeforeItsClientSentItIsSeenOnceItIsThere)
     if (std::getenv ("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X display";
 
+    // JUCE's display, which the watch connects to, is open once JUCE has made a window.
+    HostWindows host;
+    Editor editor (host.box);
     ::Display* late = XOpenDisplay (nullptr);
     ASSERT_NE (late, nullptr);
     X11WindowWatch watch;
