@@ -2,10 +2,17 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
+ #include <X11/Xlib-xcb.h>
+
+ #include <type_traits>
+
 namespace kelvo::hostwindows
 {
 namespace
 {
+// The header is read for the type alone; the library is opened below.
+static_assert (std::is_same_v<decltype (XcbLibrary::getXcbConnection), decltype (&::XGetXCBConnection)>);
+
 template <typename Function>
 bool bind (juce::DynamicLibrary& library, Function& function, const char* name)
 {
