@@ -28,8 +28,9 @@ namespace kelvo::hostwindows
 
     Events are read when the connection's socket has data, through JUCE's event loop (which a
     plug-in's host runs), and after each of the watch's own round trips, so asking `isSeen` is a
-    few table look-ups. Round trips happen only when a window is first watched or a watched chain
-    of windows changes (reparenting, destruction).
+    few table look-ups. Round trips happen only when a window is first watched, when a watched
+    chain of windows changes (reparenting, destruction), and on each look while a watched window
+    cannot be read.
 
     Shared by every editor of the process (one connection); message thread only. */
 class X11WindowWatch
