@@ -4,8 +4,7 @@
 #include "kit/LocalTreeQueries.h"
 
 #if JUCE_LINUX || JUCE_BSD
- #include <X11/Xlib-xcb.h>
- #include <xcb/xcb.h>
+ #include "kit/XcbLibrary.h"
 
  #include <cstdlib>
  #include <cstring>
@@ -18,14 +17,16 @@ namespace
 Status queryTreeLocally (::Display* display, ::Window window, ::Window* root, ::Window* parent,
                          ::Window** children, unsigned int* count)
 {
-    auto* connection = XGetXCBConnection (display);
+    // Installed only once the library was opened, which lasts as long as the module.
+    const auto& xcb = *XcbLibrary::get();
+    auto* connection = xcb.getXcbConnection (display);
     xcb_generic_error_t* error = nullptr;
-    auto* reply = xcb_query_tree_reply (connection, xcb_query_tree (connection, (xcb_window_t) window), &error);
+    auto* reply = xcb.queryTreeReply (connection, xcb.queryTree (connection, (xcb_window_t) window), &error);
     std::free (error);
     if (reply == nullptr)
         return 0;
 
-    const int n = xcb_query_tree_children_length (reply);
+    const int n = xcb.queryTreeChildrenLength (reply);
     ::Window* list = nullptr;
     if (n > 0)
     {
@@ -35,7 +36,7 @@ Status queryTreeLocally (::Display* display, ::Window window, ::Window* root, ::
             std::free (reply);
             return 0;
         }
-        const auto* ids = xcb_query_tree_children (reply);
+        const auto* ids = xcb.queryTreeChildren (reply);
         for (int i = 0; i < n; ++i)
             list[i] = ids[i];
     }
@@ -54,6 +55,11 @@ void answerTreeQueriesLocally()
     // The window system first: making it loads JUCE's table of X functions afresh.
     auto* system = juce::XWindowSystem::getInstance();
     if (system == nullptr || system->getDisplay() == nullptr)
+        return;
+
+    // Without libxcb and libX11-xcb, JUCE's own XQueryTree stays.
+    const auto* xcb = XcbLibrary::get();
+    if (xcb == nullptr || xcb->getXcbConnection == nullptr)
         return;
 
     juce::X11Symbols::getInstance()->xQueryTree = queryTreeLocally;

@@ -14,7 +14,8 @@ namespace kelvo::hostwindows
     XCB, hands its error back as a value.
 
     Only JUCE's own copy of the X functions (inside this module) is changed; the host's requests
-    and its handler are untouched. Call on the message thread before an editor window is made;
+    and its handler are untouched. Where libxcb or libX11-xcb is missing (`XcbLibrary`), JUCE's
+    own function stays. Call on the message thread before an editor window is made;
     calling again is harmless (JUCE may have made its table of X functions anew meanwhile). */
 void answerTreeQueriesLocally();
 } // namespace kelvo::hostwindows

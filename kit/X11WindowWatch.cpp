@@ -9,7 +9,11 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
-#include <xcb/xcb.h>
+#include "kit/XcbLibrary.h"
+
+#include <fcntl.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace kelvo::hostwindows
 {
@@ -37,16 +41,10 @@ Owned<Reply> take (xcb_connection_t* c, Cookie cookie, Reply* (*replyOf) (xcb_co
     return { reply };
 }
 
-xcb_atom_t intern (xcb_connection_t* c, const char* name)
+xcb_atom_t intern (const XcbLibrary& xcb, xcb_connection_t* c, const char* name)
 {
-    const auto reply = take (c, xcb_intern_atom (c, 0, (uint16_t) std::strlen (name), name), xcb_intern_atom_reply);
+    const auto reply = take (c, xcb.internAtom (c, 0, (uint16_t) std::strlen (name), name), xcb.internAtomReply);
     return reply ? reply->atom : (xcb_atom_t) XCB_ATOM_NONE;
-}
-
-void select (xcb_connection_t* c, unsigned long window, uint32_t events)
-{
-    // Unchecked: should the window be gone already, the error arrives as an event of ours.
-    xcb_change_window_attributes (c, (xcb_window_t) window, XCB_CW_EVENT_MASK, &events);
 }
 
 /** The two hiding marks of a window, asked for together. */
@@ -58,55 +56,84 @@ struct HiddenQuery
 
 struct X11WindowWatch::Connection
 {
+    const XcbLibrary& xcb;
     xcb_connection_t* c = nullptr;
     int fd = -1;
+    // The server dropped us (or the display went): nothing is asked any more, and the socket's
+    // descriptor number holds a never-readable stand-in until the watch goes (see `goQuiet`).
+    bool broken = false;
     xcb_atom_t netWmState = XCB_ATOM_NONE, netWmStateHidden = XCB_ATOM_NONE, wmState = XCB_ATOM_NONE;
+
+    void select (unsigned long window, uint32_t events) const
+    {
+        // Unchecked: should the window be gone already, the error arrives as an event of ours.
+        xcb.changeWindowAttributes (c, (xcb_window_t) window, XCB_CW_EVENT_MASK, &events);
+    }
 
     HiddenQuery askHidden (xcb_window_t window) const
     {
-        return { xcb_get_property (c, 0, window, netWmState, XCB_ATOM_ATOM, 0, 64),
-                 xcb_get_property (c, 0, window, wmState, wmState, 0, 2) };
+        return { xcb.getProperty (c, 0, window, netWmState, XCB_ATOM_ATOM, 0, 64),
+                 xcb.getProperty (c, 0, window, wmState, wmState, 0, 2) };
     }
 
     /** Whether the window is marked minimised or iconic; false when it cannot be read. */
     bool hiddenFrom (HiddenQuery query) const
     {
-        const auto net = take (c, query.netWmState, xcb_get_property_reply);
-        const auto wm = take (c, query.wmState, xcb_get_property_reply);
+        const auto net = take (c, query.netWmState, xcb.getPropertyReply);
+        const auto wm = take (c, query.wmState, xcb.getPropertyReply);
 
         bool minimised = false, iconic = false;
         if (net && net->format == 32 && net->type == XCB_ATOM_ATOM)
         {
-            const auto* atoms = static_cast<const xcb_atom_t*> (xcb_get_property_value (net.reply));
-            const auto count = xcb_get_property_value_length (net.reply) / 4;
+            const auto* atoms = static_cast<const xcb_atom_t*> (xcb.getPropertyValue (net.reply));
+            const auto count = xcb.getPropertyValueLength (net.reply) / 4;
             minimised = std::find (atoms, atoms + count, netWmStateHidden) != atoms + count;
         }
-        if (wm && wm->format == 32 && wm->type == wmState && xcb_get_property_value_length (wm.reply) >= 4)
-            iconic = static_cast<const uint32_t*> (xcb_get_property_value (wm.reply))[0] == iconicState;
+        if (wm && wm->format == 32 && wm->type == wmState && xcb.getPropertyValueLength (wm.reply) >= 4)
+            iconic = static_cast<const uint32_t*> (xcb.getPropertyValue (wm.reply))[0] == iconicState;
         return minimised || iconic;
+    }
+
+    /** The event loop's registration names the socket's descriptor number, and only the
+        watch's destruction (a call of the host's) may end it: some hosts walk their handler list
+        while they call a handler, which is where a broken connection is found. A broken socket
+        stays readable (end of file) and would wake the loop for ever, so an event counter that
+        is never written takes its number; the socket is closed with that. The XCB connection
+        stays, unused, until the watch goes: disconnecting it closes the number it holds, which
+        is then the stand-in's. */
+    void goQuiet()
+    {
+        broken = true;
+        const int quiet = eventfd (0, EFD_CLOEXEC);
+        if (quiet < 0)
+            return; // out of descriptors: the loop will keep waking us, and we read nothing
+        ::dup3 (quiet, fd, O_CLOEXEC);
+        ::close (quiet);
     }
 };
 
 X11WindowWatch::X11WindowWatch()
 {
     // The same display JUCE's windows live on; without one nothing is watched and all is seen.
+    // Without libxcb, the same.
     auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (system == nullptr || system->getDisplay() == nullptr)
+    const auto* xcb = XcbLibrary::get();
+    if (system == nullptr || system->getDisplay() == nullptr || xcb == nullptr)
         return;
 
-    auto* c = xcb_connect (DisplayString (system->getDisplay()), nullptr);
-    if (xcb_connection_has_error (c) != 0)
+    auto* c = xcb->connect (DisplayString (system->getDisplay()), nullptr);
+    if (xcb->connectionHasError (c) != 0)
     {
-        xcb_disconnect (c);
+        xcb->disconnect (c);
         return;
     }
 
-    x = std::make_unique<Connection>();
+    x = std::unique_ptr<Connection> (new Connection { *xcb });
     x->c = c;
-    x->fd = xcb_get_file_descriptor (c);
-    x->netWmState = intern (c, "_NET_WM_STATE");
-    x->netWmStateHidden = intern (c, "_NET_WM_STATE_HIDDEN");
-    x->wmState = intern (c, "WM_STATE");
+    x->fd = xcb->getFileDescriptor (c);
+    x->netWmState = intern (*xcb, c, "_NET_WM_STATE");
+    x->netWmStateHidden = intern (*xcb, c, "_NET_WM_STATE_HIDDEN");
+    x->wmState = intern (*xcb, c, "WM_STATE");
 
     alive = std::make_shared<X11WindowWatch*> (this);
     juce::LinuxEventLoop::registerFdCallback (x->fd, [weak = std::weak_ptr (alive)] (int)
@@ -124,12 +151,18 @@ X11WindowWatch::~X11WindowWatch()
 
     juce::LinuxEventLoop::unregisterFdCallback (x->fd);
     // Closing the connection also ends every event selection it made on other clients' windows.
-    xcb_disconnect (x->c);
+    // A broken one closes the quiet stand-in that holds its descriptor number.
+    x->xcb.disconnect (x->c);
+}
+
+bool X11WindowWatch::connected() const
+{
+    return x != nullptr && ! x->broken;
 }
 
 void X11WindowWatch::watch (unsigned long window)
 {
-    if (x == nullptr || window == 0)
+    if (! connected() || window == 0)
         return;
 
     auto& entry = watched[window];
@@ -162,7 +195,7 @@ void X11WindowWatch::unwatch (unsigned long window)
 bool X11WindowWatch::isSeen (unsigned long window) const
 {
     const auto entry = watched.find (window);
-    if (x == nullptr || entry == watched.end())
+    if (! connected() || entry == watched.end())
         return true;
 
     const auto& e = entry->second;
@@ -181,27 +214,29 @@ void X11WindowWatch::readChain (unsigned long window, Watched& entry)
     if (entry.gone)
         return;
 
+    const auto& xcb = x->xcb;
     auto* c = x->c;
     for (auto w = (xcb_window_t) window;;)
     {
         const bool known = states.find (w) != states.end();
         // Selected before reading, so no change between the two is missed.
         if (! known)
-            select (c, w, watchedEvents);
+            x->select (w, watchedEvents);
 
-        const auto treeCookie = xcb_query_tree (c, w);
-        const auto attributesCookie = xcb_get_window_attributes (c, w);
+        const auto treeCookie = xcb.queryTree (c, w);
+        const auto attributesCookie = xcb.getWindowAttributes (c, w);
         const auto hiddenCookies = x->askHidden (w);
 
-        const auto tree = take (c, treeCookie, xcb_query_tree_reply);
-        const auto attributes = take (c, attributesCookie, xcb_get_window_attributes_reply);
+        const auto tree = take (c, treeCookie, xcb.queryTreeReply);
+        const auto attributes = take (c, attributesCookie, xcb.getWindowAttributesReply);
         const bool hidden = x->hiddenFrom (hiddenCookies);
         if (! tree || ! attributes)
         {
-            // Gone: its destruction, or the reparenting that took it off this chain, is on the
-            // way as an event, which reads the chain again. Until then it is not seen.
-            if (w == window)
-                entry.gone = true;
+            // Not there. Either it is gone, and its destruction (or the reparenting that took
+            // it off this chain) is on the way as an event, which reads the chain again; or it
+            // is not there yet: its client made it without sending the request yet. Only its
+            // DestroyNotify says which, so the chain is read again on the next look (see
+            // `readPendingEvents`). Until then it is not seen.
             entry.readable = false;
             entry.chain.clear();
             return;
@@ -230,12 +265,29 @@ void X11WindowWatch::rebuildChains()
 
 void X11WindowWatch::stopListening (const std::map<unsigned long, State>& previous)
 {
+    if (! connected())
+        return;
+
     // Still unchecked: a window destroyed meanwhile answers with an error on our connection,
     // read and dropped with the events.
     for (const auto& [window, state] : previous)
         if (states.find (window) == states.end())
-            select (x->c, window, XCB_EVENT_MASK_NO_EVENT);
-    xcb_flush (x->c);
+            x->select (window, XCB_EVENT_MASK_NO_EVENT);
+    x->xcb.flush (x->c);
+}
+
+bool X11WindowWatch::readUnreadChains()
+{
+    const auto unread = [this]
+    {
+        return std::count_if (watched.begin(), watched.end(), [] (const auto& w) { return ! w.second.gone && ! w.second.readable; });
+    };
+    const auto before = unread();
+    if (before == 0)
+        return false;
+
+    rebuildChains();
+    return unread() < before;
 }
 
 void X11WindowWatch::forget (unsigned long window)
@@ -301,16 +353,19 @@ bool X11WindowWatch::handleEvent (const void* genericEvent)
 
 void X11WindowWatch::readPendingEvents()
 {
-    if (x == nullptr)
+    if (! connected())
         return;
+
+    // A window that could not be read may exist by now; one that cannot be read yet costs a few
+    // round trips a look (the tube looks every 250 ms while it sees nothing).
+    bool changed = readUnreadChains();
 
     // Reading a chain or a property makes round trips, which may queue further events without
     // the socket waking the event loop again: go on until the queue is empty and the chains
     // are current.
-    bool changed = false;
     for (;;)
     {
-        while (auto* event = xcb_poll_for_event (x->c))
+        while (auto* event = x->xcb.pollForEvent (x->c))
         {
             changed = handleEvent (event) || changed;
             std::free (event);
@@ -324,12 +379,10 @@ void X11WindowWatch::readPendingEvents()
         changed = true;
     }
 
-    if (xcb_connection_has_error (x->c) != 0)
+    if (x->xcb.connectionHasError (x->c) != 0)
     {
-        // The display is gone; its socket would wake the loop for ever.
-        juce::LinuxEventLoop::unregisterFdCallback (x->fd);
-        xcb_disconnect (x->c);
-        x.reset();
+        // The display is gone, or dropped this client: from now on everything counts as seen.
+        x->goQuiet();
         changed = true;
     }
 

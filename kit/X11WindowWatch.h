@@ -18,12 +18,19 @@ namespace kelvo::hostwindows
     other clients' windows come to it rather than to JUCE's connection, and an error caused by
     one of its requests (a window the host or its window manager destroyed meanwhile) comes
     back on this connection alone: it never reaches the host's process-wide Xlib error handler,
-    which ends many hosts. A window reported destroyed is forgotten and never asked about again.
+    which ends many hosts. A window reported destroyed is forgotten and never asked about again;
+    a window that cannot be read but was never reported destroyed (its client has not yet sent
+    the request that makes it) is read again on the next look.
+
+    The XCB library is opened at run time (`XcbLibrary`). Without it, without a display, or once
+    the server has dropped the watch's connection, nothing is watched and everything counts as
+    seen: a picture drawn for nobody costs less than one never drawn.
 
     Events are read when the connection's socket has data, through JUCE's event loop (which a
     plug-in's host runs), and after each of the watch's own round trips, so asking `isSeen` is a
-    few table look-ups. Round trips happen only when a window is first watched or a watched chain
-    of windows changes (reparenting, destruction).
+    few table look-ups. Round trips happen only when a window is first watched, when a watched
+    chain of windows changes (reparenting, destruction), and on each look while a watched window
+    cannot be read.
 
     Shared by every editor of the process (one connection); message thread only. */
 class X11WindowWatch
@@ -41,12 +48,12 @@ public:
 
     /** False while a watched window or one of its ancestors is unmapped or marked hidden, and
         for a watched window that is destroyed or cannot be read; true for a window that is not
-        watched, and for everything when there is no X connection. */
+        watched, and for everything when there is no X connection or it broke. */
     bool isSeen (unsigned long window) const;
 
     /** Reads whatever events have arrived, without waiting: one non-blocking call when there
         are none. For callers that look now and then, so that no wake-up missed by the event
-        loop can leave a state stale. */
+        loop can leave a state stale; it also reads again the windows that could not be read. */
     void readPendingEvents();
 
     /** Told whenever a window on a watched chain was mapped, unmapped, hidden, shown again or
@@ -76,7 +83,9 @@ private:
         bool hidden = false;
     };
 
+    bool connected() const;
     void rebuildChains();
+    bool readUnreadChains();
     void readChain (unsigned long window, Watched& watched);
     void stopListening (const std::map<unsigned long, State>& previous);
     void forget (unsigned long window);

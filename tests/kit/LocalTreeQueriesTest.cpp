@@ -3,6 +3,8 @@
 
 #include "kit/LocalTreeQueries.h"
 
+#include <dlfcn.h>
+
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -78,4 +80,29 @@ TEST (LocalTreeQueries, AWindowThatIsGoneFailsWithoutAnXError)
     EXPECT_EQ (tree.query (tree.parent, root, up, children), 0);
     XSync (tree.display, False);
     EXPECT_TRUE (xerrorlog::takeUnexpected().empty()) << "the query raised an X error";
+}
+
+// Debian ships libX11-xcb as a package of its own; where it is missing, JUCE's own XQueryTree
+// stays. The headless tests run this with that library hidden.
+TEST (LocalTreeQueries, WithoutLibX11XcbJucesOwnQueryStays)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+    if (auto* library = dlopen ("libX11-xcb.so.1", RTLD_NOW | RTLD_LOCAL))
+    {
+        dlclose (library);
+        GTEST_SKIP() << "libX11-xcb is in reach (the test kit-without-libx11-xcb hides it)";
+    }
+
+    juce::XWindowSystem::getInstance();
+    const auto jucesOwn = juce::X11Symbols::getInstance()->xQueryTree;
+    kelvo::hostwindows::answerTreeQueriesLocally();
+    EXPECT_EQ (juce::X11Symbols::getInstance()->xQueryTree, jucesOwn);
+
+    TreeOnJucesConnection tree;
+    ::Window root = 0, up = 0;
+    std::vector<::Window> children;
+    ASSERT_NE (tree.query (tree.parent, root, up, children), 0);
+    EXPECT_EQ (children, std::vector<::Window> { tree.child });
+    XDestroyWindow (tree.display, tree.parent);
 }

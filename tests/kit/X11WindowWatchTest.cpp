@@ -3,13 +3,20 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <juce_events/native/juce_EventLoopInternal_linux.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 // Last: Xlib's macros (None, Bool, ...) would break the headers above.
 #include "support/HostWindows.h"
@@ -45,6 +52,22 @@ bool becomes (X11WindowWatch& watch, unsigned long window, bool seen)
 {
     return testsupport::pumpUntil ([&] { return watch.isSeen (window) == seen; }, 2000);
 }
+
+int openFds()
+{
+    const std::filesystem::directory_iterator fds ("/proc/self/fd");
+    return (int) std::distance (begin (fds), end (fds));
+}
+
+/** Counts the changes to the event loop's descriptor registrations: in a plug-in, each one makes
+    JUCE's VST3 client unregister and register again every handler with the host. */
+struct RegistrationChanges : juce::LinuxEventLoopInternal::Listener
+{
+    int count = 0;
+    RegistrationChanges() { juce::LinuxEventLoopInternal::registerLinuxEventLoopListener (*this); }
+    ~RegistrationChanges() override { juce::LinuxEventLoopInternal::deregisterLinuxEventLoopListener (*this); }
+    void fdCallbacksChanged() override { ++count; }
+};
 
 struct Step
 {
@@ -293,6 +316,102 @@ TEST (X11WindowWatch, AWindowShownWhileAnotherIsLetGoIsSeen)
     for (auto& other : others)
         watch.unwatch (other->window());
     watch.unwatch (editor.window());
+}
+
+// The server drops the watch's connection alone (as when it kills that client), while JUCE's
+// connection and the editors stay: the watch finds out inside its descriptor's callback, which in
+// a plug-in runs inside the host's dispatch of its handlers.
+TEST (X11WindowWatch, AConnectionDroppedByTheServerIsQuietedAndEveryCallHoldsAfterwards)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    HostWindows host, otherHost;
+    Editor editor (host.box), other (otherHost.box);
+    const int fdsBefore = openFds();
+    {
+        const auto registeredBefore = juce::LinuxEventLoopInternal::getRegisteredFds();
+        auto watch = std::make_unique<X11WindowWatch>();
+        auto registered = juce::LinuxEventLoopInternal::getRegisteredFds();
+        std::erase_if (registered, [&] (int fd) { return std::find (registeredBefore.begin(), registeredBefore.end(), fd) != registeredBefore.end(); });
+        ASSERT_EQ (registered.size(), 1u) << "the watch's socket";
+        const int socket = registered.front();
+
+        watch->watch (editor.window());
+        XUnmapWindow (host.x, host.top);
+        host.sync();
+        ASSERT_TRUE (becomes (*watch, editor.window(), false));
+
+        RegistrationChanges changes;
+        ASSERT_EQ (::shutdown (socket, SHUT_RDWR), 0);
+        EXPECT_TRUE (becomes (*watch, editor.window(), true)) << "off once its connection is gone: everything seen";
+        EXPECT_EQ (changes.count, 0) << "registrations changed inside the descriptor's own callback";
+
+        const auto still = juce::LinuxEventLoopInternal::getRegisteredFds();
+        EXPECT_NE (std::find (still.begin(), still.end(), socket), still.end()) << "the registration stays until the watch goes";
+        pollfd quiet { socket, POLLIN, 0 };
+        EXPECT_EQ (::poll (&quiet, 1, 0), 0) << "the descriptor stays readable and would wake the loop for ever (revents "
+                                             << quiet.revents << ")";
+
+        watch->watch (other.window());
+        EXPECT_TRUE (watch->isSeen (other.window()));
+        watch->readPendingEvents();
+        watch->unwatch (other.window());
+        watch->unwatch (editor.window());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (changes.count, 0);
+        watch.reset();
+    }
+    EXPECT_EQ (openFds(), fdsBefore) << "a descriptor left open";
+}
+
+// Xlib hands out a window's id before it sends the request that makes it: an editor's window can
+// be asked about before the server knows it. It is not there yet, which is not gone.
+TEST (X11WindowWatch, AWindowAskedAboutBeforeItsClientSentItIsSeenOnceItIsThere)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    // JUCE's display, which the watch connects to, is open once JUCE has made a window.
+    HostWindows host;
+    Editor editor (host.box);
+    ::Display* late = XOpenDisplay (nullptr);
+    ASSERT_NE (late, nullptr);
+    X11WindowWatch watch;
+
+    const auto unsent = XCreateSimpleWindow (late, DefaultRootWindow (late), 0, 0, 100, 100, 0, 0, 0);
+    watch.watch (unsent);
+    EXPECT_FALSE (watch.isSeen (unsent)) << "not there yet";
+
+    XMapWindow (late, unsent);
+    XSync (late, False);
+    // As the tube's slow tick does while it sees nothing.
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { watch.readPendingEvents(); return watch.isSeen (unsent); }))
+        << "made and mapped, yet still taken for destroyed";
+    XUnmapWindow (late, unsent);
+    XSync (late, False);
+    EXPECT_TRUE (becomes (watch, unsent, false)) << "followed from then on";
+
+    // A window reported destroyed stays so, whatever is read afterwards.
+    const auto destroyed = XCreateSimpleWindow (late, DefaultRootWindow (late), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow (late, destroyed);
+    XSync (late, False);
+    watch.watch (destroyed);
+    ASSERT_TRUE (becomes (watch, destroyed, true));
+    XDestroyWindow (late, destroyed);
+    XSync (late, False);
+    EXPECT_TRUE (becomes (watch, destroyed, false));
+    for (int look = 0; look < 5; ++look)
+    {
+        watch.readPendingEvents();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_FALSE (watch.isSeen (destroyed));
+    }
+
+    watch.unwatch (destroyed);
+    watch.unwatch (unsent);
+    XDestroyWindow (late, unsent);
+    XCloseDisplay (late);
 }
 
 TEST (X11WindowWatch, AWindowNotWatchedOrWithoutADisplayCountsAsSeen)

@@ -353,6 +353,9 @@ protected:
         }
 
         EXPECT_FALSE (processprobe::isMapped (soPath)) << "the module is still mapped after dlclose";
+        // The module opens libX11-xcb itself at run time (this host links libX11 and libxcb, not
+        // it): closed with the module, it is gone too.
+        EXPECT_FALSE (processprobe::isMapped ("libX11-xcb.so")) << "a library the module opened stays after dlclose";
         f.fdsAfter = std::max (f.fdsAfter, processprobe::openFds());
         EXPECT_EQ (processprobe::openFds(), f.fdsBefore) << "file descriptors left open after unloading";
         runLoop->pump (1000ms);
