@@ -232,6 +232,10 @@ protected:
         runLoop->pump (200ms);
         for (const auto& e : xerrors::take())
             ADD_FAILURE() << "X error raised into the host: " << e.describe();
+        // Sizes come in the host's own calls, but the repaints and frames that follow run in
+        // its dispatch.
+        for (const auto& change : runLoop->takeChangesDuringDispatch())
+            ADD_FAILURE() << "the plug-in called " << change.call << " of the host's run loop";
         context.reset();
         runLoop = nullptr;
     }
