@@ -48,8 +48,7 @@ void cleanRunShared (float* destLeft, float* destRight, const float* srcLeft, co
     }
 }
 
-// Pairs the reader copies between two looks at how far the writer has come.
-constexpr int stretch = 4096;
+constexpr int stretch = CaptureRing::stretch;
 
 // Tries of a copy that the writer overtook, before the rest is given up as silence.
 constexpr int tries = 3;
@@ -77,7 +76,40 @@ void CaptureRing::push (const float* leftIn, const float* rightIn, int n) noexce
     writing.store (false, std::memory_order_release);
 }
 
+namespace
+{
+struct Unwatched
+{
+    void tried() noexcept {}
+    void stretchRead() noexcept {}
+};
+
+struct Watched
+{
+    CaptureRing::CopyProbe& probe;
+    void tried() noexcept { ++probe.tries; }
+    void stretchRead() noexcept
+    {
+        if (probe.afterStretch)
+            probe.afterStretch();
+    }
+};
+} // namespace
+
 int CaptureRing::copyLatest (float* outLeft, float* outRight, int count) const noexcept
+{
+    Unwatched probe;
+    return copyWith (outLeft, outRight, count, probe);
+}
+
+int CaptureRing::copyLatestProbed (float* outLeft, float* outRight, int count, CopyProbe& probe) const noexcept
+{
+    Watched watched { probe };
+    return copyWith (outLeft, outRight, count, watched);
+}
+
+template <typename Probe>
+int CaptureRing::copyWith (float* outLeft, float* outRight, int count, Probe& probe) const noexcept
 {
     readers.fetch_add (1, std::memory_order_seq_cst);
     // A block the writer began before it could see this reader is written with plain stores;
@@ -92,7 +124,10 @@ int CaptureRing::copyLatest (float* outLeft, float* outRight, int count) const n
 
     int kept = 0;
     for (int attempt = 0; attempt < tries && kept < count; ++attempt)
-        kept = copyNewestFirst (outLeft, outRight, count);
+    {
+        probe.tried();
+        kept = copyNewestFirst (outLeft, outRight, count, probe);
+    }
 
     readers.fetch_sub (1, std::memory_order_release);
 
@@ -101,7 +136,8 @@ int CaptureRing::copyLatest (float* outLeft, float* outRight, int count) const n
     return kept;
 }
 
-int CaptureRing::copyNewestFirst (float* outLeft, float* outRight, int count) const noexcept
+template <typename Probe>
+int CaptureRing::copyNewestFirst (float* outLeft, float* outRight, int count, Probe& probe) const noexcept
 {
     const auto w = writeCount.load (std::memory_order_acquire);
     const auto start = (w - (std::uint32_t) count) & mask;
@@ -123,6 +159,7 @@ int CaptureRing::copyNewestFirst (float* outLeft, float* outRight, int count) co
         const auto slot = (int) ((start + (std::uint32_t) bottom) & mask);
         copy (left.data() + slot, outLeft + bottom, top - bottom);
         copy (right.data() + slot, outRight + bottom, top - bottom);
+        probe.stretchRead();
 
         const auto advance = (std::int64_t) (std::int32_t) (writeEnd.load (std::memory_order_relaxed) - w);
         const auto overwritten = advance + count - capacity;

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 /** The newest input samples of both channels, shared between the audio thread and the drawing.
 
@@ -37,6 +38,9 @@ public:
     static constexpr int capacity = 1 << 18;
     static constexpr std::uint32_t mask = capacity - 1;
 
+    /** Pairs a reader copies between two looks at how far the writer has come. */
+    static constexpr int stretch = 4096;
+
     CaptureRing();
 
     /** [audio thread only] Writes n >= 1 cleaned sample pairs and advances the count. Never waits. */
@@ -48,6 +52,19 @@ public:
         count - result oldest pairs are zeros. Waits until a block being written is published (a
         push takes well under a microsecond), and copies at most three times. */
     int copyLatest (float* outLeft, float* outRight, int count) const noexcept;
+
+    /** What one copy went through, for tests and benchmarks: never used by the plug-in. */
+    struct CopyProbe
+    {
+        /** Run after each stretch of the copy is read and before the reader looks at how far the
+            writer has come: a test pushes blocks from here to land them at a chosen moment. */
+        std::function<void()> afterStretch;
+        /** Passes over the whole copy. */
+        int tries = 0;
+    };
+
+    /** copyLatest, reporting through probe. The plain copyLatest pays nothing for it. */
+    int copyLatestProbed (float* outLeft, float* outRight, int count, CopyProbe& probe) const noexcept;
 
     /** A non-finite sample becomes +0, everything else is limited to +-8 (about 18 dB over full scale). */
     static float clean (float x) noexcept;
@@ -64,8 +81,12 @@ public:
     std::atomic<std::uint32_t> writeCount { 0 };
 
 private:
+    template <typename Probe>
+    int copyWith (float* outLeft, float* outRight, int count, Probe& probe) const noexcept;
+
     /** One attempt at the copy: the number of newest pairs read before the writer reached them. */
-    int copyNewestFirst (float* outLeft, float* outRight, int count) const noexcept;
+    template <typename Probe>
+    int copyNewestFirst (float* outLeft, float* outRight, int count, Probe& probe) const noexcept;
 
     /** [written by push] The count the block being written will reach, stored before its first
         sample; equal to writeCount between blocks. */
