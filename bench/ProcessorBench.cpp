@@ -123,8 +123,8 @@ private:
 };
 
 // HOLD's whole-ring copy while blocks keep arriving at real-time pace (arguments: sample rate,
-// block size): how many passes a copy takes, how many copies still come out short of real pairs
-// and by how many, and the median time of one copy.
+// block size): how many passes a copy takes and how often it reads its oldest stretch again, how
+// many copies still come out short of real pairs and by how many, and the median time of one copy.
 void HoldCopyBesideRealTimeWriter (benchmark::State& state)
 {
     auto ring = std::make_unique<CaptureRing>();
@@ -133,7 +133,7 @@ void HoldCopyBesideRealTimeWriter (benchmark::State& state)
     PacedWriter writer (*ring, (double) state.range (0), (int) state.range (1));
 
     std::vector<double> microseconds;
-    double tries = 0, shortCopies = 0, lost = 0;
+    double tries = 0, rereads = 0, shortCopies = 0, lost = 0;
     for (auto _ : state)
     {
         CaptureRing::CopyProbe probe;
@@ -143,6 +143,7 @@ void HoldCopyBesideRealTimeWriter (benchmark::State& state)
         benchmark::DoNotOptimize (l.data());
         benchmark::ClobberMemory();
         tries += probe.tries;
+        rereads += probe.rereads;
         shortCopies += real < CaptureRing::capacity ? 1 : 0;
         lost += CaptureRing::capacity - real;
     }
@@ -150,6 +151,7 @@ void HoldCopyBesideRealTimeWriter (benchmark::State& state)
     const auto copies = (double) microseconds.size();
     std::nth_element (microseconds.begin(), microseconds.begin() + (long) microseconds.size() / 2, microseconds.end());
     state.counters["tries"] = tries / copies;
+    state.counters["rereads"] = rereads / copies;
     state.counters["short_share"] = shortCopies / copies;
     state.counters["pairs_lost"] = lost / copies;
     state.counters["copy_us_median"] = microseconds[microseconds.size() / 2];
