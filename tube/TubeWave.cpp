@@ -72,7 +72,8 @@ void Tube::drawWave (float red, float green, float blue)
 
             if (crossings.size() < 2)
             {
-                // Slow signals: look through the whole block, older history included.
+                // Slow signals: look through the whole block, older history included (as far as
+                // it is real).
                 peak = std::max (peak, wavetrigger::sumPeak (left, right, firstReal, searchFrom));
                 findCrossings (firstReal, peak, n, window.pre, window.fetched);
             }

@@ -316,6 +316,8 @@ TEST (TubeWave, PairsTheRingCouldNotDeliverDrawNoTraceAndNeverTrigger)
 
         for (auto candidate : TA::crossings (f.t()))
             EXPECT_GT (candidate, firstReal) << c.what;
+        // Only a window of real samples is remembered as the shape to look for next frame.
+        EXPECT_EQ (TA::templateValid (f.t()), c.firstLitColumn == 0) << c.what;
         const auto litBeforeTheRealSamples = std::count_if (rows.begin(), rows.begin() + std::max (c.firstLitColumn - 3, 0),
                                                             [] (float row) { return row >= 0.0f; });
         EXPECT_EQ (litBeforeTheRealSamples, 0) << c.what;
