@@ -34,8 +34,8 @@
     published, moves the copy on to end with it and reads the stretch again (three times at most).
     Then it reads the rest from the newest down, which the writer reaches only once it is a whole
     stretch past where the copy began; should it get there, the copy keeps what lies above the
-    meeting point. A loss of less than a stretch is kept as it is; a stretch or more makes the
-    reader take the whole copy again, three passes at most.
+    meeting point. A copy short by less than a stretch is returned as it is; one short by a
+    stretch or more is taken again, three passes at most.
 
     At real-time speed blocks arrive a block period apart (83 us for 16 samples at 192 kHz), and
     one stretch takes a few microseconds to read. A block arriving while the oldest stretch is read
