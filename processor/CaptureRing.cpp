@@ -48,11 +48,14 @@ void cleanRunShared (float* destLeft, float* destRight, const float* srcLeft, co
     }
 }
 
-// Pairs the reader copies between two looks at how far the writer has come.
-constexpr int stretch = 4096;
+constexpr int stretch = CaptureRing::stretch;
 
-// Tries of a copy that the writer overtook, before the rest is given up as silence.
+// Passes over a copy that lost a stretch or more, before the rest is given up as silence.
 constexpr int tries = 3;
+
+// Reads of the oldest stretch behind blocks that arrived while it was read, before what they
+// reached is given up.
+constexpr int rereads = 3;
 } // namespace
 
 void CaptureRing::push (const float* leftIn, const float* rightIn, int n) noexcept
@@ -77,58 +80,135 @@ void CaptureRing::push (const float* leftIn, const float* rightIn, int n) noexce
     writing.store (false, std::memory_order_release);
 }
 
+namespace
+{
+struct Unwatched
+{
+    void tried() noexcept {}
+    void stretchRead() noexcept {}
+    void reread() noexcept {}
+};
+
+struct Watched
+{
+    CaptureRing::CopyProbe& probe;
+    void tried() noexcept { ++probe.tries; }
+    void reread() noexcept { ++probe.rereads; }
+    void stretchRead() noexcept
+    {
+        if (probe.afterStretch)
+            probe.afterStretch();
+    }
+};
+
+// Copies positions from..to-1 of a copy whose position 0 holds sample `oldest`, across the wrap.
+// Acquire loads: a reader that sees a sample of a block also sees the block's writeEnd.
+void readPositions (const float* ring, float* out, std::uint32_t oldest, int from, int to) noexcept
+{
+    while (from < to)
+    {
+        const auto slot = (int) ((oldest + (std::uint32_t) from) & CaptureRing::mask);
+        const int n = std::min (to - from, CaptureRing::capacity - slot);
+        for (int i = 0; i < n; ++i)
+            out[from + i] = std::atomic_ref<float> (const_cast<float&> (ring[slot + i])).load (std::memory_order_acquire);
+        from += n;
+    }
+}
+} // namespace
+
 int CaptureRing::copyLatest (float* outLeft, float* outRight, int count) const noexcept
+{
+    Unwatched probe;
+    return copyWith (outLeft, outRight, count, probe);
+}
+
+int CaptureRing::copyLatestProbed (float* outLeft, float* outRight, int count, CopyProbe& probe) const noexcept
+{
+    Watched watched { probe };
+    return copyWith (outLeft, outRight, count, watched);
+}
+
+std::uint32_t CaptureRing::publishedCountFrom (std::uint32_t end) const noexcept
+{
+    for (;;)
+    {
+        const auto w = writeCount.load (std::memory_order_acquire);
+        if ((std::int32_t) (w - end) >= 0)
+            return w;
+        std::this_thread::yield();
+    }
+}
+
+template <typename Probe>
+int CaptureRing::copyWith (float* outLeft, float* outRight, int count, Probe& probe) const noexcept
 {
     readers.fetch_add (1, std::memory_order_seq_cst);
     // A block the writer began before it could see this reader is written with plain stores;
     // wait until it is published. Every later block sees the reader and stores atomically. Waiting
     // for `writing` to fall instead could starve while the writer pushes block after block.
-    if (writing.load (std::memory_order_seq_cst))
-    {
-        const auto blockEnd = writeEnd.load (std::memory_order_relaxed);
-        while ((std::int32_t) (writeCount.load (std::memory_order_acquire) - blockEnd) < 0)
-            std::this_thread::yield();
-    }
+    auto w = writing.load (std::memory_order_seq_cst) ? publishedCountFrom (writeEnd.load (std::memory_order_relaxed))
+                                                      : writeCount.load (std::memory_order_acquire);
 
-    int kept = 0;
-    for (int attempt = 0; attempt < tries && kept < count; ++attempt)
-        kept = copyNewestFirst (outLeft, outRight, count);
+    Pass pass;
+    for (int attempt = 1;; ++attempt)
+    {
+        probe.tried();
+        pass = copyPass (outLeft, outRight, count, w, probe);
+        // A loss short of a stretch is what blocks arriving faster than the oldest stretch can be
+        // read leave behind; another pass would meet them again.
+        if (count - pass.kept < stretch || attempt == tries)
+            break;
+        w = publishedCountFrom (pass.writeEnd);
+    }
 
     readers.fetch_sub (1, std::memory_order_release);
 
-    std::fill (outLeft, outLeft + (count - kept), 0.0f);
-    std::fill (outRight, outRight + (count - kept), 0.0f);
-    return kept;
+    std::fill (outLeft, outLeft + (count - pass.kept), 0.0f);
+    std::fill (outRight, outRight + (count - pass.kept), 0.0f);
+    return pass.kept;
 }
 
-int CaptureRing::copyNewestFirst (float* outLeft, float* outRight, int count) const noexcept
+template <typename Probe>
+CaptureRing::Pass CaptureRing::copyPass (float* outLeft, float* outRight, int count, std::uint32_t w, Probe& probe) const noexcept
 {
-    const auto w = writeCount.load (std::memory_order_acquire);
-    const auto start = (w - (std::uint32_t) count) & mask;
-    const auto beforeWrap = std::min (count, capacity - (int) start); // copy positions in slots start..
-
-    const auto copy = [] (const float* from, float* to, int n)
+    // Position i holds sample w - count + i, whose slot the writer takes again for sample
+    // w - count + i + capacity: once it has announced blocks up to `end`, every position below
+    // reach (end) may hold a newer sample. A position read before a look at writeEnd that puts it
+    // at or above the reach was read before the writer came (acquire: had it read the writer's
+    // sample, it would see that block's writeEnd).
+    const auto reach = [&w, count] (std::uint32_t end)
+    { return (std::int64_t) (std::int32_t) (end - w) + count - capacity; };
+    const auto read = [&] (int from, int to)
     {
-        for (int i = 0; i < n; ++i)
-            to[i] = std::atomic_ref<float> (const_cast<float&> (from[i])).load (std::memory_order_acquire);
+        readPositions (left.data(), outLeft, w - (std::uint32_t) count, from, to);
+        readPositions (right.data(), outRight, w - (std::uint32_t) count, from, to);
+        probe.stretchRead();
+        return writeEnd.load (std::memory_order_relaxed);
     };
 
-    // The writer overwrites the copy's positions from the oldest up, so the copy runs from the
-    // newest down and stops where the two meet. Position i holds sample w - count + i, whose slot
-    // the writer takes for sample w - count + i + capacity: once it has begun blocks up to
-    // w + advance, every position below advance + count - capacity may hold a newer sample.
-    for (int top = count; top > 0;)
+    // The oldest stretch first: its slots are the ones the writer takes next. A block announced
+    // while it was read may have reached it; then the copy moves on to end with that block, once it
+    // is published, and reads the stretch again. At real-time pace the next block is a block period
+    // away, far longer than the read of one stretch takes.
+    const int firstStretch = std::min (count, stretch);
+    auto end = read (0, firstStretch);
+    for (int again = 0; reach (end) > 0 && again < rereads; ++again)
     {
-        const int bottom = std::max (top - stretch, top > beforeWrap ? beforeWrap : 0);
-        const auto slot = (int) ((start + (std::uint32_t) bottom) & mask);
-        copy (left.data() + slot, outLeft + bottom, top - bottom);
-        copy (right.data() + slot, outRight + bottom, top - bottom);
+        probe.reread();
+        w = publishedCountFrom (end);
+        end = read (0, firstStretch);
+    }
+    const auto lostOldest = (int) std::clamp<std::int64_t> (reach (end), 0, firstStretch);
 
-        const auto advance = (std::int64_t) (std::int32_t) (writeEnd.load (std::memory_order_relaxed) - w);
-        const auto overwritten = advance + count - capacity;
-        if (overwritten > bottom)
-            return count - (int) std::min<std::int64_t> (overwritten, count);
+    // The rest from the newest down: the writer gets there only once it is a whole stretch past
+    // where the copy began, and from the newest end the copy keeps what lies above where they meet.
+    for (int top = count; top > firstStretch;)
+    {
+        const int bottom = std::max (top - stretch, firstStretch);
+        end = read (bottom, top);
+        if (reach (end) > bottom)
+            return { count - (int) std::min<std::int64_t> (reach (end), count), end };
         top = bottom;
     }
-    return count;
+    return { count - lostOldest, end };
 }

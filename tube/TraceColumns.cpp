@@ -14,11 +14,12 @@ float monoSampleAt (const float* left, const float* right, int end, double posit
 }
 
 void measureTraceColumns (const float* left, const float* right, int end, int start, int length,
-                          float scale, TraceColumns& columns) noexcept
+                          float scale, TraceColumns& columns, int firstReal) noexcept
 {
     const auto screenY = [scale] (float v) { return 240.0f - v * scale; };
     const double perColumn = (double) length / (double) traceColumnCount;
-    float carried = screenY (monoSampleAt (left, right, end, start));
+    bool joined = start >= firstReal;
+    float carried = joined ? screenY (monoSampleAt (left, right, end, start)) : 0.0f;
 
     for (int x = 0; x < traceColumnCount; ++x)
     {
@@ -26,13 +27,26 @@ void measureTraceColumns (const float* left, const float* right, int end, int st
 
         if (perColumn < 1.0)
         {
-            // Fewer samples than columns: follow the interpolated curve.
-            yTop = yBottom = next = screenY (monoSampleAt (left, right, end, start + (x + 1) * perColumn));
+            // Fewer samples than columns: follow the interpolated curve, where both of the
+            // samples it passes between are real.
+            const double position = start + (x + 1) * perColumn;
+            if (std::min ((int) position, end - 2) < firstReal)
+            {
+                columns[(size_t) x] = {};
+                continue;
+            }
+            yTop = yBottom = next = screenY (monoSampleAt (left, right, end, position));
         }
         else
         {
-            const int a = start + (int) (x * perColumn);
+            int a = start + (int) (x * perColumn);
             const int b = std::min (std::max (a + 1, start + (int) ((x + 1) * perColumn)), end);
+            if (b <= firstReal)
+            {
+                columns[(size_t) x] = {};
+                continue;
+            }
+            a = std::max (a, firstReal);
             float vmax = (left[a] + right[a]) * 0.5f;
             float vmin = vmax;
 
@@ -48,8 +62,9 @@ void measureTraceColumns (const float* left, const float* right, int end, int st
             next = (yTop + yBottom) / 2.0f;
         }
 
-        const float top = std::min (carried, yTop);
-        const float bottom = std::max (carried, yBottom);
+        const float top = joined ? std::min (carried, yTop) : yTop;
+        const float bottom = joined ? std::max (carried, yBottom) : yBottom;
+        joined = true;
         const float height = std::max (1.2f, bottom - top);
         columns[(size_t) x] = { (top + bottom) / 2.0f - height / 2.0f, height };
         carried = next;

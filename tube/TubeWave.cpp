@@ -50,7 +50,9 @@ void Tube::drawWave (float red, float green, float blue)
     int start = 0;
 
     rolling = window.rolling;
-    fetchSamples (window.fetched);
+    // The ring leaves silence where a host rendering faster than real time overtook the copy (or
+    // the HOLD snapshot); those oldest samples are no signal, so they neither trigger nor draw.
+    const int firstReal = window.fetched - fetchSamples (window.fetched);
 
     if (rolling)
     {
@@ -60,18 +62,20 @@ void Tube::drawWave (float red, float green, float blue)
     {
         // By default the window ends on the newest sample.
         start = window.margin;
-        auto peak = wavetrigger::sumPeak (left, right, window.searchFrom, window.fetched);
+        const int searchFrom = std::max (window.searchFrom, firstReal);
+        auto peak = wavetrigger::sumPeak (left, right, searchFrom, window.fetched);
 
         // Silence has no trigger, and keeps the shape remembered from the last real signal.
         if (peak > 0.0001f)
         {
-            findCrossings (window.searchFrom, peak, n, window.pre, window.fetched);
+            findCrossings (searchFrom, peak, n, window.pre, window.fetched);
 
             if (crossings.size() < 2)
             {
-                // Slow signals: look through the whole block, older history included.
-                peak = std::max (peak, wavetrigger::sumPeak (left, right, 0, window.searchFrom));
-                findCrossings (0, peak, n, window.pre, window.fetched);
+                // Slow signals: look through the whole block, older history included (as far as
+                // it is real).
+                peak = std::max (peak, wavetrigger::sumPeak (left, right, firstReal, searchFrom));
+                findCrossings (firstReal, peak, n, window.pre, window.fetched);
             }
 
             if (n != templateLength)
@@ -79,15 +83,19 @@ void Tube::drawWave (float red, float green, float blue)
 
             start = wavetrigger::chooseStart (left, right, crossings, n, peak,
                                               templateValid ? &triggerTemplate : nullptr, window.margin);
-            wavetrigger::storeTemplate (left, right, start, n, peak, triggerTemplate);
-            templateValid = true;
-            templateLength = n;
+            // A window reaching back into the silence is no shape to look for next frame.
+            if (start >= firstReal)
+            {
+                wavetrigger::storeTemplate (left, right, start, n, peak, triggerTemplate);
+                templateValid = true;
+                templateLength = n;
+            }
         }
     }
 
     TraceColumns strokes;
     const float scale = ParameterSet::sizeGain ((int) processor.sizeValue->load()) * 240.0f;
-    measureTraceColumns (left, right, window.fetched, start, n, scale, strokes);
+    measureTraceColumns (left, right, window.fetched, start, n, scale, strokes, firstReal);
 
     const auto shape = BeamShape::forFocus (focusAmount);
     const auto plain = juce::Colour::fromFloatRGBA (red, green, blue, 1.0f);
@@ -96,6 +104,7 @@ void Tube::drawWave (float red, float green, float blue)
     fillAllDirect (pixels, juce::Colours::black.withAlpha (phosphorDecay()));
 
     for (int x = 0; x < traceColumnCount; ++x)
-        paintBeamColumn (pixels, x, strokes[(size_t) x],
-                         rainbow ? traceColour ((float) x / (float) traceColumnCount) : plain, shape);
+        if (strokes[(size_t) x].height > 0.0f)
+            paintBeamColumn (pixels, x, strokes[(size_t) x],
+                             rainbow ? traceColour ((float) x / (float) traceColumnCount) : plain, shape);
 }

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -104,4 +106,74 @@ TEST_P (CaptureRingRace, AWholeRingCopyHoldsNoTornPairAtAnySpeed)
 }
 
 INSTANTIATE_TEST_SUITE_P (BlockSizes, CaptureRingRace, ::testing::Values (8192, 512));
+
+/** Blocks that arrive while a whole-ring copy is under way, at moments fixed by the copy itself:
+    after the stretches it has read, numbered from 1 in the order read. */
+struct Arrivals
+{
+    const char* what;
+    int blockSize;
+    int first;         // the stretch read after which the first block arrives
+    int every;         // stretches between two arrivals
+    int maxShort;      // real pairs the copy may come out short by
+    bool retries;      // whether the copy may take more than one pass
+};
+
+void PrintTo (const Arrivals& a, std::ostream* os) { *os << a.what; }
+
+class CaptureRingArrivals : public ::testing::TestWithParam<Arrivals> {};
+
+// A whole-ring copy takes 64 stretches and some hundreds of microseconds; at real-time pace a few
+// blocks arrive meanwhile. None of them may cost the copy a pair or a second pass. Blocks that come
+// faster cost at most a stretch without a second pass; a writer that laps the ring costs what it
+// overwrote, and the rest stays whole and in order.
+TEST_P (CaptureRingArrivals, AWholeRingCopyKeepsWhatNoArrivingBlockCanHaveReached)
+{
+    const auto& c = GetParam();
+    auto ring = std::make_unique<CaptureRing>();
+    const auto left = RacingWriter::stream (false), right = RacingWriter::stream (true);
+    std::uint32_t next = 0;
+    const auto pushBlock = [&] (int n)
+    {
+        ring->push (left.data() + next % racePeriod, right.data() + next % racePeriod, n);
+        next += (std::uint32_t) n;
+    };
+    for (int i = 0; i < capacity / 8192; ++i)
+        pushBlock (8192);
+
+    int stretchesRead = 0;
+    CaptureRing::CopyProbe probe;
+    probe.afterStretch = [&]
+    {
+        ++stretchesRead;
+        if (stretchesRead >= c.first && (stretchesRead - c.first) % c.every == 0)
+            pushBlock (c.blockSize);
+    };
+
+    std::vector<float> l (capacity), r (capacity);
+    const int real = ring->copyLatestProbed (l.data(), r.data(), capacity, probe);
+
+    const auto f = faultsOf (l, r);
+    EXPECT_EQ (real, capacity - f.dropped);
+    EXPECT_EQ (f.mismatched, 0);
+    EXPECT_EQ (f.breaks, 0);
+    EXPECT_GE (real, capacity - c.maxShort) << "after " << probe.tries << " passes";
+    if (! c.retries)
+        EXPECT_EQ (probe.tries, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Pace, CaptureRingArrivals,
+    ::testing::Values (
+        // 192 kHz in blocks of 32: a block every 167 us, five or so during a copy.
+        Arrivals { "realTime192kBlocksOf32", 32, 5, 13, 0, false },
+        // Blocks of 16, and the first one arrives while the oldest stretch is being read.
+        Arrivals { "realTime192kBlocksOf16FirstDuringTheOldestStretch", 16, 1, 6, 0, false },
+        // 48 kHz in blocks of 512: one block in ten copies or so.
+        Arrivals { "realTime48kBlocksOf512", 512, 40, 1000, 0, false },
+        // A block after every stretch read: far faster than real time, yet short of a stretch.
+        Arrivals { "aBlockAfterEveryStretch", 16, 1, 1, CaptureRing::stretch - 1, false },
+        // An offline render that laps the ring: two stretches written for every one read.
+        Arrivals { "lappingTheRing", 2 * CaptureRing::stretch, 1, 1, capacity, true }),
+    [] (const auto& info) { return std::string (info.param.what); });
 } // namespace

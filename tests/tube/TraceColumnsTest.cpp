@@ -93,6 +93,29 @@ TEST (TraceColumns, ShortWindowsInterpolateEveryColumn)
     }
 }
 
+TEST (TraceColumns, SamplesBeforeTheFirstRealOneGiveNoTraceAndNoJoin)
+{
+    // Silence up to sample 400, then the level 0.5 (row 190 at scale 100).
+    const auto b = Block::ofMono (1280, [] (int i) { return i < 400 ? 0.0f : 0.5f; });
+    struct Case { int start, length, firstLit; };
+    const Case cases[] {
+        { 0, 1280, 200 },  // two samples a column: column 200 begins at sample 400
+        { 299, 960, 67 },  // 1.5 a column: column 67 spans samples 399 and 400, of which one is real
+        { 380, 88, 145 },  // interpolated: the first column between two real samples
+    };
+
+    for (auto& c : cases)
+    {
+        TraceColumns columns;
+        measureTraceColumns (b.left.data(), b.right.data(), b.size(), c.start, c.length, 100.0f, columns, 400);
+        for (int x = 0; x < c.firstLit; ++x)
+            ASSERT_EQ (columns[(size_t) x].height, 0.0f) << c.start << ": column " << x;
+        // The first real column starts at its own level, not from the silence's row 240.
+        EXPECT_FLOAT_EQ (columns[(size_t) c.firstLit].top, 190.0f - 0.6f) << c.start;
+        EXPECT_FLOAT_EQ (columns[(size_t) c.firstLit].height, 1.2f) << c.start;
+    }
+}
+
 TEST (TraceColumns, BeamShapeNarrowsAndDimsWithFocus)
 {
     struct Case { float focus; BeamShape shape; };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace stagehelpers;
@@ -279,4 +280,56 @@ TEST (TubeWave, RainbowChannelGivesEveryColumnItsOwnHue)
     EXPECT_GT (std::abs (left.getHue() - right.getHue()), 0.3f);
     // Halo, body and core of one column share its hue.
     EXPECT_NEAR (image.getPixelAt (100, 238).getHue(), left.getHue(), 0.03f);
+}
+
+// A HOLD snapshot the writer overtook holds silence, not signal, in its oldest pairs (the ring
+// zeroes what it could not deliver). The Wave display draws nothing over them, triggers only on
+// the real samples, and draws the real part as it would have drawn it anyway.
+TEST (TubeWave, PairsTheRingCouldNotDeliverDrawNoTraceAndNeverTrigger)
+{
+    struct Case
+    {
+        const char* what;
+        int sweep, real;
+        int firstLitColumn; // where the window's real samples begin
+    };
+    const Case cases[] {
+        { "rolling, half of the window real", 6, 4800, 320 },
+        { "triggered, the window starts in the silence", 3, 600, 240 },
+        { "triggered, only the margin reaches the silence", 3, 1500, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        WaveFixture f;
+        TubeFixture::set (f.processor.sweepValue, (float) c.sweep);
+        const int fetched = c.sweep == 6 ? 9600 : 4800;
+        const int firstReal = fetched - c.real;
+        auto& heldLeft = TA::heldLeft (f.t());
+        auto& heldRight = TA::heldRight (f.t());
+        const auto offset = heldLeft.size() - (size_t) fetched; // fetched sample j is snapshot pair offset + j
+        for (int j = firstReal; j < fetched; ++j)
+            heldLeft[offset + (size_t) j] = heldRight[offset + (size_t) j] = sine500 (j);
+        TA::held (f.t()) = true;
+        TA::heldReal (f.t()) = c.real;
+        const auto rows = f.rows();
+
+        for (auto candidate : TA::crossings (f.t()))
+            EXPECT_GT (candidate, firstReal) << c.what;
+        // Only a window of real samples is remembered as the shape to look for next frame.
+        EXPECT_EQ (TA::templateValid (f.t()), c.firstLitColumn == 0) << c.what;
+        const auto litBeforeTheRealSamples = std::count_if (rows.begin(), rows.begin() + std::max (c.firstLitColumn - 3, 0),
+                                                            [] (float row) { return row >= 0.0f; });
+        EXPECT_EQ (litBeforeTheRealSamples, 0) << c.what;
+
+        EXPECT_GT (rows[(size_t) c.firstLitColumn], 0.0f) << c.what;
+
+        // Taken as real, the same snapshot draws the same trace over the real samples; only the
+        // glow of the line it draws up from the silence spills into the first columns.
+        TA::heldReal (f.t()) = TA::sampleCapacity;
+        TA::templateValid (f.t()) = false;
+        const auto whole = f.rows();
+        for (int x = c.firstLitColumn + 3; x < 640; ++x)
+            ASSERT_NEAR (rows[(size_t) x], whole[(size_t) x], 0.01f) << c.what << ": column " << x;
+    }
 }
