@@ -15,6 +15,7 @@
 #include "public.sdk/source/vst/utility/memoryibstream.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "../support/HostProcess.h"
 
 #include <bit>
 #include <cmath>
@@ -211,16 +212,9 @@ bool xLibrariesOutOfReach()
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    bundlePath = testsupport::bundleArgument (argc, argv);
     for (int i = 1; i < argc; ++i)
-    {
-        const std::string argument (argv[i]);
-        if (argument.rfind ("--bundle=", 0) == 0)
-            bundlePath = std::filesystem::absolute (argument.substr (9)).lexically_normal().string();
-        else if (argument == "--x-hidden")
-            xHidden = true;
-    }
-    while (! bundlePath.empty() && bundlePath.back() == '/')
-        bundlePath.pop_back();
+        xHidden = xHidden || std::string (argv[i]) == "--x-hidden";
     if (bundlePath.empty())
     {
         std::fprintf (stderr, "usage: test_headless --bundle=<path to MARVISTREL.vst3> [--x-hidden]\n");

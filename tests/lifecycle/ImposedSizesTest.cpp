@@ -13,6 +13,7 @@
 #include "HostedInstance.h"
 #include "ViewPicture.h"
 #include "XErrorLog.h"
+#include "../support/HostProcess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -363,17 +364,14 @@ TEST_F (ImposedSizes, WholePanelShownAtTheZoomThatFits)
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    for (int i = 1; i < argc; ++i)
-        if (std::string (argv[i]).rfind ("--bundle=", 0) == 0)
-            bundlePath = std::filesystem::absolute (std::string (argv[i]).substr (9)).lexically_normal().string();
-    while (! bundlePath.empty() && bundlePath.back() == '/')
-        bundlePath.pop_back();
+    bundlePath = testsupport::bundleArgument (argc, argv);
     if (bundlePath.empty())
     {
         std::fprintf (stderr, "usage: test_imposed_sizes --bundle=<path to MARVISTREL.vst3>\n");
         return 2;
     }
 
+    testsupport::keepFontconfigLoaded();
     xerrors::install();
     return RUN_ALL_TESTS();
 }

@@ -12,9 +12,9 @@
 #include "OpenboxSession.h"
 #include "ProcessProbe.h"
 #include "XErrorLog.h"
+#include "../support/HostProcess.h"
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <filesystem>
 #include <memory>
 #include <numeric>
@@ -443,24 +443,14 @@ INSTANTIATE_TEST_SUITE_P (Scenarios, Lifecycle, ::testing::ValuesIn (scenarios),
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    for (int i = 1; i < argc; ++i)
-        if (std::string (argv[i]).rfind ("--bundle=", 0) == 0)
-            hostedBundlePath = std::filesystem::absolute (std::string (argv[i]).substr (9)).lexically_normal().string();
-
+    hostedBundlePath = testsupport::bundleArgument (argc, argv);
     if (hostedBundlePath.empty())
     {
         std::fprintf (stderr, "usage: test_lifecycle --bundle=<path to MARVISTREL.vst3>\n");
         return 2;
     }
-    while (! hostedBundlePath.empty() && hostedBundlePath.back() == '/')
-        hostedBundlePath.pop_back();
 
-    // Hosts use fontconfig themselves (every toolkit does), so it stays loaded when the module
-    // goes. This one does not, and without this line fontconfig would be unloaded with the
-    // module, its caches left unreachable, and LeakSanitizer would report them, unnamed, as the
-    // module's: they are fontconfig's, and reachable in any real host.
-    dlopen ("libfontconfig.so.1", RTLD_NOW | RTLD_GLOBAL);
-
+    testsupport::keepFontconfigLoaded();
     xerrors::install();
     int result = RUN_ALL_TESTS();
     // Each cycle takes the errors it raised; any that came later (while a scenario wound down)
