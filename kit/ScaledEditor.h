@@ -15,8 +15,9 @@ namespace kelvo
     The user's drag of the bottom-right corner keeps the content's aspect ratio and 0.6 to 1.6
     times its size; a host that asks (checkSizeConstraint) is told the same. A size the host
     imposes without asking is taken as it comes: the content then shows whole at the largest
-    zoom within those limits that fits, centred, with black around it (or, below the smallest
-    size, at 0.6 from the top-left corner, cut only on the right and at the bottom). The zoom
+    zoom within those limits that fits, centred, with black around it (or, where the editor is
+    narrower or lower than the smallest size, at 0.6 from that edge, cut only on the right or at
+    the bottom). The zoom
     the content is shown at is remembered per product in the settings store under the settings
     name; the editor opens at that zoom (0.9 when none is stored), lowered in steps when it
     would not fit the primary display. The size picked to fit the display is not stored, so a
