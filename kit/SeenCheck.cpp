@@ -1,4 +1,3 @@
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "kit/SeenCheck.h"
 
 namespace kelvo::hostwindows
@@ -9,9 +8,7 @@ SeenCheck::SeenCheck (juce::Component& componentToCheck)
    #if JUCE_LINUX || JUCE_BSD
     // Made here, inside the host's request for the editor, and never from a tick: making the
     // watch registers its connection with the host's run loop (JUCE's client re-registers every
-    // handler it has), and some hosts walk their list of handlers while calling one of them. The
-    // window system first, so the watch meets the display JUCE's windows will be on.
-    juce::XWindowSystem::getInstance();
+    // handler it has), and some hosts walk their list of handlers while calling one of them.
     watch = std::make_unique<juce::SharedResourcePointer<X11WindowWatch>>();
     (*watch)->addListener (this);
    #endif

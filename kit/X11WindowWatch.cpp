@@ -114,9 +114,10 @@ struct X11WindowWatch::Connection
 
 X11WindowWatch::X11WindowWatch()
 {
-    // The same display JUCE's windows live on; without one nothing is watched and all is seen.
+    // The same display JUCE's windows live on (made now if no window was made yet, so the
+    // editor's own windows meet it later); without one nothing is watched and all is seen.
     // Without libxcb, the same.
-    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* system = juce::XWindowSystem::getInstance();
     const auto* xcb = XcbLibrary::get();
     if (system == nullptr || system->getDisplay() == nullptr || xcb == nullptr)
         return;

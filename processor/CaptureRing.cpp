@@ -48,8 +48,6 @@ void cleanRunShared (float* destLeft, float* destRight, const float* srcLeft, co
     }
 }
 
-constexpr int stretch = CaptureRing::stretch;
-
 // Passes over a copy that lost a stretch or more, before the rest is given up as silence.
 constexpr int tries = 3;
 
