@@ -16,7 +16,7 @@ mode="${1:-install}"
 
 packages=(cmake ninja-build g++ pkg-config ccache dpkg-dev
     libasound2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev libxinerama-dev
-    libxrandr-dev libxcursor-dev libxi-dev libxcomposite-dev libxrender-dev libxcb1-dev libx11-xcb-dev libgl-dev
+    libxrandr-dev libxcursor-dev libxi-dev libxcomposite-dev libxrender-dev libxcb1-dev libx11-xcb-dev libxtst-dev libgl-dev
     libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xsettingsd openbox)
 

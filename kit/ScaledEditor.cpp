@@ -23,7 +23,10 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& processorToEdit, juce::Compone
                                juce::jmax (minWidth, juce::roundToInt (baseWidth * maxScale)),
                                juce::jmax (minHeight, juce::roundToInt (baseHeight * maxScale)));
     setConstrainer (&constrainer);
-    setResizable (true, true);
+    // The host may resize the editor; the corner is our own, which binds the ratio to its moves.
+    setResizable (true, false);
+    corner.setAlwaysOnTop (true);
+    addAndMakeVisible (corner);
 
     const auto userArea = primaryUserArea();
     const auto zoom = startingZoom (settings::getZoom (settingsName, defaultZoom), baseWidth, baseHeight, userArea);
@@ -36,8 +39,7 @@ ScaledEditor::ScaledEditor (juce::AudioProcessor& processorToEdit, juce::Compone
 
 ScaledEditor::~ScaledEditor()
 {
-    // The corner resizer and the window peer point at the constrainer, which goes first.
-    setResizable (false, false);
+    // The window peer points at the constrainer, which goes first.
     setConstrainer (nullptr);
 }
 
@@ -50,6 +52,9 @@ void ScaledEditor::paint (juce::Graphics& g)
 
 void ScaledEditor::resized()
 {
+    corner.setBounds (getWidth() - CornerResizer::size, getHeight() - CornerResizer::size, CornerResizer::size,
+                      CornerResizer::size);
+
     if (baseWidth > 0 && baseHeight > 0)
     {
         const auto placement = placeContent (getWidth(), getHeight(), baseWidth, baseHeight);

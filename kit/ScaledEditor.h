@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/CornerDragConstrainer.h"
+#include "kit/CornerResizer.h"
 #include "kit/KeepClickable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -35,6 +36,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** The corner the user drags, at the editor's bottom-right corner. */
+    const juce::Component& cornerResizer() const noexcept { return corner; }
+
     /** Where the content shows in an editor of a given size: its zoom and its top-left corner. */
     struct Placement
     {
@@ -68,6 +72,7 @@ private:
     int baseHeight = 0;
     bool suppressSave = false; // set only while the constructor applies the fitted starting size
     CornerDragConstrainer constrainer;
+    CornerResizer corner { *this, constrainer };
     hostwindows::KeepClickable keepClickable { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaledEditor)

@@ -147,7 +147,8 @@ TEST_F (ScaledEditorTest, ResizeLimitsKeepTheAspectRatio)
     EXPECT_EQ (c->getMaximumWidth(), 1216);
     EXPECT_EQ (c->getMaximumHeight(), 1088);
     EXPECT_TRUE (editor->isResizable());
-    EXPECT_NE (editor->resizableCorner, nullptr);
+    EXPECT_NE (dynamic_cast<const juce::ResizableCornerComponent*> (&editor->cornerResizer()), nullptr);
+    EXPECT_TRUE (editor->cornerResizer().isVisible());
 }
 
 TEST_F (ScaledEditorTest, OpensFittedWithoutStoringTheFittedSize)
@@ -229,38 +230,99 @@ TEST_F (ScaledEditorTest, LaterResizesStoreTheRoundedZoom)
     EXPECT_TRUE (settingsFile.existsAsFile());
 }
 
+/** Drags the editor's corner by the given distance, as the user's mouse does: pressed, moved,
+    released. */
+void dragCorner (ScaledEditor& editor, float dx, float dy)
+{
+    auto& corner = const_cast<juce::Component&> (editor.cornerResizer());
+    const juce::Point<float> down { 9.0f, 9.0f };
+    auto event = [&] (juce::Point<float> at, bool dragged)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at,
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, &corner, &corner, now, down, now, 1, dragged);
+    };
+    corner.mouseDown (event (down, false));
+    corner.mouseDrag (event (down + juce::Point<float> { dx, dy }, true));
+    corner.mouseUp (event (down + juce::Point<float> { dx, dy }, true));
+}
+
 TEST_F (ScaledEditorTest, CornerDragIsClampedAndStored)
 {
     const auto editor = makeEditor();
-    auto* c = editor->getConstrainer();
 
-    // What the corner resizer does while it is dragged far out, then far in.
-    c->resizeStart();
-    c->setBoundsForComponent (editor.get(), { 0, 0, 2000, 2000 }, false, false, true, true);
+    dragCorner (*editor, 2000.0f, 2000.0f);
     EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (1216, 1088));
     EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), 1.6);
 
-    c->setBoundsForComponent (editor.get(), { 0, 0, 100, 100 }, false, false, true, true);
+    dragCorner (*editor, -2000.0f, -2000.0f);
     EXPECT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (456, 408));
     EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), 0.6);
-    c->resizeEnd();
 }
 
 TEST_F (ScaledEditorTest, CornerDragFromASizeOffTheRatioComesBackToIt)
 {
     const auto editor = makeEditor();
-    auto* c = editor->getConstrainer();
     editor->setBoundsConstrained ({ 0, 0, 1100, 866 });
 
-    c->resizeStart();
-    c->setBoundsForComponent (editor.get(), { 0, 0, 1090, 860 }, false, false, true, true);
-    c->resizeEnd();
+    dragCorner (*editor, -10.0f, -6.0f);
 
     // The height decides (the corner moved less than the ratio asks), and the editor stays put.
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 961, 860));
     expectPanelPlaced (961.0 / 760.0, 0, 0);
     EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), 1.26);
-    EXPECT_EQ (editor->resizableCorner->getBounds(), juce::Rectangle<int> (961 - 18, 860 - 18, 18, 18));
+    EXPECT_EQ (editor->cornerResizer().getBounds(), juce::Rectangle<int> (961 - 18, 860 - 18, 18, 18));
+}
+
+TEST_F (ScaledEditorTest, ASizeTheHostAnswersADragWithIsTakenAsGiven)
+{
+    // JUCE's plug-in client asks the host for the size the corner moved the editor to, and a
+    // host may answer at once, from inside that move, with a size of its own (onSize, which the
+    // client passes on with setBoundsConstrained). A parent that does so stands in for both.
+    struct AnsweringHost : juce::Component
+    {
+        void childBoundsChanged (juce::Component* child) override
+        {
+            if (answering || child == nullptr)
+                return;
+            const juce::ScopedValueSetter inAnswer (answering, true);
+            auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (child);
+            editor->setBoundsConstrained (answer (child->getBounds()));
+        }
+        std::function<juce::Rectangle<int> (juce::Rectangle<int>)> answer;
+        bool answering = false;
+    };
+
+    struct Case { const char* what; float dx, dy; std::function<juce::Rectangle<int> (juce::Rectangle<int>)> answer; juce::Rectangle<int> ends; };
+    const Case cases[] = {
+        { "down to multiples of 8, off the ratio", 150.0f, 120.0f,
+          [] (juce::Rectangle<int> r) { return r.withSize (r.getWidth() / 8 * 8, r.getHeight() / 8 * 8); }, { 0, 0, 832, 744 } },
+        { "wider than asked, beyond the limits", 700.0f, 600.0f,
+          [] (juce::Rectangle<int> r) { return r.withWidth (r.getWidth() + 300); }, { 0, 0, 1516, 1088 } },
+        { "the request itself: on the ratio, the height decides", 150.0f, 120.0f, [] (juce::Rectangle<int> r) { return r; }, { 0, 0, 834, 746 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        kelvo::settings::setZoom ("Marvistrel", 0.9);
+        AnsweringHost host;
+        host.setSize (2000, 2000);
+        const auto editor = makeEditor();
+        ASSERT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (684, 612));
+        host.addAndMakeVisible (*editor);
+        host.answer = c.answer;
+
+        dragCorner (*editor, c.dx, c.dy);
+
+        EXPECT_EQ (editor->getBounds(), c.ends);
+        const auto placed = ScaledEditor::placeContent (c.ends.getWidth(), c.ends.getHeight(), panelWidth, panelHeight);
+        expectPanelPlaced (placed.zoom, placed.origin.x, placed.origin.y);
+        EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), juce::roundToInt (placed.zoom * 100.0) / 100.0);
+        EXPECT_EQ (editor->cornerResizer().getBounds(), c.ends.withTrimmedLeft (c.ends.getWidth() - 18).withTrimmedTop (c.ends.getHeight() - 18));
+        host.removeChildComponent (editor.get());
+    }
 }
 
 //==============================================================================
@@ -335,7 +397,7 @@ TEST_F (ScaledEditorTest, HostSizesInAnyOrderShowTheWholePanel)
         expectPanelPlaced (c.zoom, c.x, c.y);
         EXPECT_EQ (kelvo::settings::getZoom ("Marvistrel", -1.0), c.stored);
         // The corner resizer stays at the view's corner, where the user can reach it.
-        EXPECT_EQ (editor->resizableCorner->getBounds(), juce::Rectangle<int> (c.width - 18, c.height - 18, 18, 18));
+        EXPECT_EQ (editor->cornerResizer().getBounds(), juce::Rectangle<int> (c.width - 18, c.height - 18, 18, 18));
     }
 }
 

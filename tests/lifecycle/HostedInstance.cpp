@@ -88,17 +88,17 @@ void HostedInstance::runAudio()
     processor->setProcessing (false);
 }
 
-bool HostedInstance::openEditor (HostWindow& window, HostRunLoop& runLoop)
+bool HostedInstance::openEditor (HostWindow& window, HostRunLoop& runLoop, HostFrame::Answer answer)
 {
     view = owned (controller->createView (Vst::ViewType::kEditor));
     if (view == nullptr || view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID) != kResultTrue)
         return false;
 
-    frame = owned (new HostFrame (window, runLoop));
+    frame = owned (new HostFrame (window, runLoop, answer));
     view->setFrame (frame);
     ViewRect size;
     if (view->getSize (&size) == kResultTrue)
-        window.resize (size.getWidth(), size.getHeight());
+        frame->setInitialSize (size.getWidth(), size.getHeight());
     return view->attached (reinterpret_cast<void*> (window.parent()), kPlatformTypeX11EmbedWindowID) == kResultTrue;
 }
 

@@ -25,8 +25,10 @@ public:
     void stopAudio();
     int blocksProcessed() const { return blocks.load(); }
 
-    /** Creates the editor view and attaches it to the window's child; false when it cannot. */
-    bool openEditor (HostWindow& window, HostRunLoop& runLoop);
+    /** Creates the editor view and attaches it to the window's child, in a frame that answers
+        the view's resize requests as told; false when it cannot. */
+    bool openEditor (HostWindow& window, HostRunLoop& runLoop,
+                     HostFrame::Answer answer = HostFrame::Answer::onSizeWithTheRequest);
     void closeEditor();
     bool editorOpen() const { return view != nullptr; }
 
@@ -35,6 +37,8 @@ public:
     bool imposeEditorSize (HostWindow& window, int width, int height);
     /** The size the view reports (`getSize`); 0 x 0 without a view. */
     Steinberg::ViewRect editorSize() const;
+    /** The open editor's frame; null without a view. */
+    HostFrame* editorFrame() const { return frame.get(); }
 
 private:
     void runAudio();

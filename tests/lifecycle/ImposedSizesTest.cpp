@@ -8,55 +8,22 @@
 // First: the Xlib headers below define None and Bool, which gtest uses as names.
 #include <gtest/gtest.h>
 
-#include "HostContext.h"
-#include "HostDisplay.h"
-#include "HostedInstance.h"
-#include "ViewPicture.h"
+#include "HostedEditorTest.h"
 #include "XErrorLog.h"
 #include "../support/HostProcess.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <optional>
-#include <regex>
-#include <sstream>
 
 using namespace std::chrono_literals;
+
+using namespace panelonscreen;
 
 namespace
 {
 std::string bundlePath;
-
-constexpr int panelWidth = 760, panelHeight = 680;
-// The panel's screen and control strip, in panel units.
-constexpr int screenX = 58, screenY = 50, screenW = 644, screenH = 483;
-constexpr int stripX = 32, stripY = 598, stripW = 696, stripH = 70;
-
-struct Box
-{
-    int x = 0, y = 0, w = 0, h = 0;
-    int right() const { return x + w; }
-    int bottom() const { return y + h; }
-    bool empty() const { return w <= 0 || h <= 0; }
-};
-
-Box intersection (Box a, Box b)
-{
-    const int x = std::max (a.x, b.x), y = std::max (a.y, b.y);
-    return { x, y, std::min (a.right(), b.right()) - x, std::min (a.bottom(), b.bottom()) - y };
-}
-
-/** A part of the panel, at a zoom and with the panel's top-left corner at `origin`. */
-Box scaled (int x, int y, int w, int h, double zoom, int originX, int originY)
-{
-    const int left = originX + (int) std::floor (x * zoom), top = originY + (int) std::floor (y * zoom);
-    return { left, top, originX + (int) std::ceil ((x + w) * zoom) - left, originY + (int) std::ceil ((y + h) * zoom) - top };
-}
 
 struct Step
 {
@@ -94,71 +61,6 @@ const Step steps[] = {
     { "back to the opening size again", 684, 612, 0.9, 0, 0, 0.9, true },
 };
 
-std::string outputFolder()
-{
-    const char* folder = std::getenv ("MARVISTREL_TEST_OUTPUT");
-    std::filesystem::path path (folder != nullptr ? folder : "test-output");
-    std::filesystem::create_directories (path);
-    return path.string();
-}
-
-std::filesystem::path settingsFile()
-{
-    const char* home = std::getenv ("HOME");
-    return std::filesystem::path (home != nullptr ? home : ".") / "kelvoaudio" / "Window.settings";
-}
-
-std::optional<double> storedZoom()
-{
-    std::ifstream in (settingsFile());
-    std::stringstream text;
-    text << in.rdbuf();
-    std::smatch m;
-    const auto s = text.str();
-    if (std::regex_search (s, m, std::regex ("name=\"zoom\\.Marvistrel\" val=\"([^\"]*)\"")))
-        return std::strtod (m[1].str().c_str(), nullptr);
-    return std::nullopt;
-}
-
-/** The smallest box holding every row and column of the picture where the panel shows: lit
-    pixels (any colour byte above 6: the cabinet's darkest edge, its bottom rows, has 12 and
-    more, the black around it 0) on at least 2 % of it. The resizer's corner (18 px square at the view's bottom-right)
-    is left out: it is drawn over whatever lies there. */
-Box panelFound (const ViewPicture& p)
-{
-    auto lit = [&] (int x, int y)
-    {
-        return ! (x >= p.width - 18 && y >= p.height - 18) && p.level (x, y) > 6;
-    };
-    std::vector<int> rows ((size_t) p.height), columns ((size_t) p.width);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            if (lit (x, y))
-            {
-                ++rows[(size_t) y];
-                ++columns[(size_t) x];
-            }
-
-    auto span = [] (const std::vector<int>& counts, int across) -> std::pair<int, int>
-    {
-        const int needed = std::max (2, across / 50);
-        int first = -1, last = -1;
-        for (int i = 0; i < (int) counts.size(); ++i)
-            if (counts[(size_t) i] >= needed)
-            {
-                if (first < 0)
-                    first = i;
-                last = i;
-            }
-        return { first, last };
-    };
-    const auto [top, bottom] = span (rows, p.width);
-    const auto [left, right] = span (columns, p.height);
-    if (top < 0 || left < 0)
-        return {};
-    return { left, top, right - left + 1, bottom - top + 1 };
-}
-
 /** The mean colour-byte difference and the largest one, outside the panel's screen (the tube
     shows a live trace, which no two pictures share). */
 std::pair<double, int> differenceOutsideScreen (const ViewPicture& a, const ViewPicture& b, Box screen)
@@ -182,108 +84,10 @@ std::pair<double, int> differenceOutsideScreen (const ViewPicture& a, const View
     return { count > 0 ? (double) sum / (double) count : 0.0, largest };
 }
 
-double meanLevel (const ViewPicture& p, Box b)
-{
-    long sum = 0, count = 0;
-    for (int y = b.y; y < b.bottom(); ++y)
-        for (int x = b.x; x < b.right(); ++x, ++count)
-            sum += p.level (x, y);
-    return count > 0 ? (double) sum / (double) count : 0.0;
-}
-
-class ImposedSizes : public ::testing::Test
+class ImposedSizes : public HostedEditorTest
 {
 protected:
-    void SetUp() override
-    {
-        std::filesystem::remove (settingsFile());
-        runLoop = Steinberg::owned (new HostRunLoop());
-        runLoop->setHostFd (display.fd(), [this] { display.serve(); });
-        context.emplace (*runLoop, false);
-        Steinberg::Vst::PluginContextFactory::instance().setPluginContext (&*context);
-        xerrors::take();
-
-        std::string error;
-        module = VST3::Hosting::Module::create (bundlePath, error);
-        ASSERT_NE (module, nullptr) << error;
-        module->getFactory().setHostContext (&*context);
-        for (auto& info : module->getFactory().classInfos())
-            if (info.category() == kVstAudioEffectClass)
-                effect = info;
-        instance = std::make_unique<HostedInstance> (module->getFactory(), effect);
-        instance->startAudio();
-
-        window = std::make_unique<HostWindow> (display.get(), "MARVISTREL sizes");
-        display.add (*window);
-        window->show();
-        ASSERT_TRUE (runLoop->pumpUntil ([&] { return window->isMapped(); }, 10s)) << "the host window never mapped";
-    }
-
-    void TearDown() override
-    {
-        if (instance != nullptr)
-            instance->closeEditor();
-        if (window != nullptr)
-        {
-            window->destroy();
-            display.remove (*window);
-        }
-        instance.reset();
-        module.reset();
-        runLoop->pump (200ms);
-        for (const auto& e : xerrors::take())
-            ADD_FAILURE() << "X error raised into the host: " << e.describe();
-        // Sizes come in the host's own calls, but the repaints and frames that follow run in
-        // its dispatch.
-        for (const auto& change : runLoop->takeChangesDuringDispatch())
-            ADD_FAILURE() << "the plug-in called " << change.call << " of the host's run loop";
-        context.reset();
-        runLoop = nullptr;
-    }
-
-    /** Opens a fresh editor; its size comes from the zoom in the settings file. */
-    Steinberg::ViewRect openEditor()
-    {
-        EXPECT_TRUE (instance->openEditor (*window, *runLoop));
-        runLoop->pump (300ms);
-        return instance->editorSize();
-    }
-
-    /** The view once it shows the panel where `expected` says, or as it is after 5 s: the
-        plug-in repaints on its own time after a resize, later on a busy machine. */
-    ViewPicture look (int width, int height, Box expected)
-    {
-        auto picture = ViewPicture::of (display.get(), window->parent(), width, height);
-        auto matches = [&]
-        {
-            const auto found = panelFound (picture);
-            return std::abs (found.x - expected.x) <= 1 && std::abs (found.y - expected.y) <= 1
-                   && std::abs (found.right() - expected.right()) <= 1 && std::abs (found.bottom() - expected.bottom()) <= 1;
-        };
-        const auto until = std::chrono::steady_clock::now() + 5s;
-        do
-        {
-            runLoop->pump (100ms);
-            picture = ViewPicture::of (display.get(), window->parent(), width, height);
-        } while (! matches() && std::chrono::steady_clock::now() < until);
-        // A last paint may still be on its way for the parts that did not move.
-        runLoop->pump (200ms);
-        return ViewPicture::of (display.get(), window->parent(), width, height);
-    }
-
-    void keep (const ViewPicture& p, const std::string& name)
-    {
-        const auto path = outputFolder() + "/imposed-size-" + name + ".png";
-        EXPECT_TRUE (p.writePng (path)) << path;
-    }
-
-    HostDisplay display;
-    Steinberg::IPtr<HostRunLoop> runLoop;
-    std::optional<HostContext> context;
-    VST3::Hosting::Module::Ptr module;
-    VST3::Hosting::ClassInfo effect;
-    std::unique_ptr<HostedInstance> instance;
-    std::unique_ptr<HostWindow> window;
+    ImposedSizes() : HostedEditorTest (bundlePath, "imposed-size-") {}
 };
 
 TEST_F (ImposedSizes, WholePanelShownAtTheZoomThatFits)
