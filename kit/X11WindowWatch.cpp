@@ -41,12 +41,6 @@ Owned<Reply> take (xcb_connection_t* c, Cookie cookie, Reply* (*replyOf) (xcb_co
     return { reply };
 }
 
-xcb_atom_t intern (const XcbLibrary& xcb, xcb_connection_t* c, const char* name)
-{
-    const auto reply = take (c, xcb.internAtom (c, 0, (uint16_t) std::strlen (name), name), xcb.internAtomReply);
-    return reply ? reply->atom : (xcb_atom_t) XCB_ATOM_NONE;
-}
-
 /** The two hiding marks of a window, asked for together. */
 struct HiddenQuery
 {
@@ -62,7 +56,15 @@ struct X11WindowWatch::Connection
     // The server dropped us (or the display went): nothing is asked any more, and the socket's
     // descriptor number holds a never-readable stand-in until the watch goes (see `goQuiet`).
     bool broken = false;
+    unsigned long roundTrips = 0;
     xcb_atom_t netWmState = XCB_ATOM_NONE, netWmStateHidden = XCB_ATOM_NONE, wmState = XCB_ATOM_NONE;
+
+    xcb_atom_t intern (const char* name)
+    {
+        ++roundTrips;
+        const auto reply = take (c, xcb.internAtom (c, 0, (uint16_t) std::strlen (name), name), xcb.internAtomReply);
+        return reply ? reply->atom : (xcb_atom_t) XCB_ATOM_NONE;
+    }
 
     void select (unsigned long window, uint32_t events) const
     {
@@ -77,8 +79,9 @@ struct X11WindowWatch::Connection
     }
 
     /** Whether the window is marked minimised or iconic; false when it cannot be read. */
-    bool hiddenFrom (HiddenQuery query) const
+    bool hiddenFrom (HiddenQuery query)
     {
+        ++roundTrips;
         const auto net = take (c, query.netWmState, xcb.getPropertyReply);
         const auto wm = take (c, query.wmState, xcb.getPropertyReply);
 
@@ -132,9 +135,9 @@ X11WindowWatch::X11WindowWatch()
     x = std::unique_ptr<Connection> (new Connection { *xcb });
     x->c = c;
     x->fd = xcb->getFileDescriptor (c);
-    x->netWmState = intern (*xcb, c, "_NET_WM_STATE");
-    x->netWmStateHidden = intern (*xcb, c, "_NET_WM_STATE_HIDDEN");
-    x->wmState = intern (*xcb, c, "WM_STATE");
+    x->netWmState = x->intern ("_NET_WM_STATE");
+    x->netWmStateHidden = x->intern ("_NET_WM_STATE_HIDDEN");
+    x->wmState = x->intern ("WM_STATE");
 
     alive = std::make_shared<X11WindowWatch*> (this);
     juce::LinuxEventLoop::registerFdCallback (x->fd, [weak = std::weak_ptr (alive)] (int)
@@ -154,6 +157,11 @@ X11WindowWatch::~X11WindowWatch()
     // Closing the connection also ends every event selection it made on other clients' windows.
     // A broken one closes the quiet stand-in that holds its descriptor number.
     x->xcb.disconnect (x->c);
+}
+
+unsigned long X11WindowWatch::roundTrips() const
+{
+    return x != nullptr ? x->roundTrips : 0;
 }
 
 bool X11WindowWatch::connected() const
@@ -404,6 +412,7 @@ void X11WindowWatch::watch (unsigned long) {}
 void X11WindowWatch::unwatch (unsigned long) {}
 bool X11WindowWatch::isSeen (unsigned long) const { return true; }
 void X11WindowWatch::readPendingEvents() {}
+unsigned long X11WindowWatch::roundTrips() const { return 0; }
 } // namespace kelvo::hostwindows
 
 #endif

@@ -56,6 +56,10 @@ public:
         loop can leave a state stale; it also reads again the windows that could not be read. */
     void readPendingEvents();
 
+    /** The round trips made to the X server so far (each a batch of requests whose answers were
+        awaited): what following the windows costs, for tests and benchmarks. */
+    unsigned long roundTrips() const;
+
     /** Told whenever a window on a watched chain was mapped, unmapped, hidden, shown again or
         destroyed. */
     struct Listener
