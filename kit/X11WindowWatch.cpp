@@ -11,6 +11,7 @@
 
 #include "kit/XcbLibrary.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -41,10 +42,23 @@ Owned<Reply> take (xcb_connection_t* c, Cookie cookie, Reply* (*replyOf) (xcb_co
     return { reply };
 }
 
-xcb_atom_t intern (const XcbLibrary& xcb, xcb_connection_t* c, const char* name)
+/** The sequence numbers of JUCE's connection, on which the editors' windows are made: the last
+    request it has sent or queued, and the last one the server is known to have handled. Zero
+    without JUCE's display. */
+struct JucesRequests
 {
-    const auto reply = take (c, xcb.internAtom (c, 0, (uint16_t) std::strlen (name), name), xcb.internAtomReply);
-    return reply ? reply->atom : (xcb_atom_t) XCB_ATOM_NONE;
+    unsigned long sent = 0, handled = 0;
+};
+
+JucesRequests jucesRequests()
+{
+    auto* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = system != nullptr ? system->getDisplay() : nullptr;
+    if (display == nullptr)
+        return {};
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    return { NextRequest (display) - 1, LastKnownRequestProcessed (display) };
 }
 
 /** The two hiding marks of a window, asked for together. */
@@ -59,10 +73,22 @@ struct X11WindowWatch::Connection
     const XcbLibrary& xcb;
     xcb_connection_t* c = nullptr;
     int fd = -1;
+    // An event counter that is never written: what the socket's number is made to name once the
+    // connection breaks (see `goQuiet`). Made with the connection, since when it breaks there may
+    // be no descriptor left to make it with.
+    int quiet = -1;
     // The server dropped us (or the display went): nothing is asked any more, and the socket's
-    // descriptor number holds a never-readable stand-in until the watch goes (see `goQuiet`).
-    bool broken = false;
+    // descriptor number names the stand-in until the watch goes.
+    bool broken = false, quieted = false;
+    unsigned long roundTrips = 0;
     xcb_atom_t netWmState = XCB_ATOM_NONE, netWmStateHidden = XCB_ATOM_NONE, wmState = XCB_ATOM_NONE;
+
+    xcb_atom_t intern (const char* name)
+    {
+        ++roundTrips;
+        const auto reply = take (c, xcb.internAtom (c, 0, (uint16_t) std::strlen (name), name), xcb.internAtomReply);
+        return reply ? reply->atom : (xcb_atom_t) XCB_ATOM_NONE;
+    }
 
     void select (unsigned long window, uint32_t events) const
     {
@@ -77,8 +103,9 @@ struct X11WindowWatch::Connection
     }
 
     /** Whether the window is marked minimised or iconic; false when it cannot be read. */
-    bool hiddenFrom (HiddenQuery query) const
+    bool hiddenFrom (HiddenQuery query)
     {
+        ++roundTrips;
         const auto net = take (c, query.netWmState, xcb.getPropertyReply);
         const auto wm = take (c, query.wmState, xcb.getPropertyReply);
 
@@ -97,18 +124,20 @@ struct X11WindowWatch::Connection
     /** The event loop's registration names the socket's descriptor number, and only the
         watch's destruction (a call of the host's) may end it: some hosts walk their handler list
         while they call a handler, which is where a broken connection is found. A broken socket
-        stays readable (end of file) and would wake the loop for ever, so an event counter that
-        is never written takes its number; the socket is closed with that. The XCB connection
-        stays, unused, until the watch goes: disconnecting it closes the number it holds, which
-        is then the stand-in's. */
+        stays readable (end of file) and would wake the loop for ever, so the stand-in takes its
+        number; the socket is closed with that. Taking a number that is open needs no free one.
+        The XCB connection stays, unused, until the watch goes: disconnecting it closes the
+        number it holds, which is then a copy of the stand-in's. */
     void goQuiet()
     {
         broken = true;
-        const int quiet = eventfd (0, EFD_CLOEXEC);
-        if (quiet < 0)
-            return; // out of descriptors: the loop will keep waking us, and we read nothing
-        ::dup3 (quiet, fd, O_CLOEXEC);
-        ::close (quiet);
+        int result = -1;
+        do
+            result = ::dup3 (quiet, fd, O_CLOEXEC);
+        while (result < 0 && errno == EINTR);
+        // Otherwise only a descriptor limit lowered below the socket's number since it was
+        // opened: tried again on each wake-up, as nothing else can stop them from inside one.
+        quieted = result == fd;
     }
 };
 
@@ -123,7 +152,8 @@ X11WindowWatch::X11WindowWatch()
         return;
 
     auto* c = xcb->connect (DisplayString (system->getDisplay()), nullptr);
-    if (xcb->connectionHasError (c) != 0)
+    const int quiet = xcb->connectionHasError (c) == 0 ? eventfd (0, EFD_CLOEXEC) : -1;
+    if (quiet < 0)
     {
         xcb->disconnect (c);
         return;
@@ -132,9 +162,10 @@ X11WindowWatch::X11WindowWatch()
     x = std::unique_ptr<Connection> (new Connection { *xcb });
     x->c = c;
     x->fd = xcb->getFileDescriptor (c);
-    x->netWmState = intern (*xcb, c, "_NET_WM_STATE");
-    x->netWmStateHidden = intern (*xcb, c, "_NET_WM_STATE_HIDDEN");
-    x->wmState = intern (*xcb, c, "WM_STATE");
+    x->quiet = quiet;
+    x->netWmState = x->intern ("_NET_WM_STATE");
+    x->netWmStateHidden = x->intern ("_NET_WM_STATE_HIDDEN");
+    x->wmState = x->intern ("WM_STATE");
 
     alive = std::make_shared<X11WindowWatch*> (this);
     juce::LinuxEventLoop::registerFdCallback (x->fd, [weak = std::weak_ptr (alive)] (int)
@@ -152,8 +183,15 @@ X11WindowWatch::~X11WindowWatch()
 
     juce::LinuxEventLoop::unregisterFdCallback (x->fd);
     // Closing the connection also ends every event selection it made on other clients' windows.
-    // A broken one closes the quiet stand-in that holds its descriptor number.
+    // A quieted one closes the copy of the stand-in that holds its descriptor number.
     x->xcb.disconnect (x->c);
+    [[maybe_unused]] const int closed = ::close (x->quiet);
+    jassert (closed == 0);
+}
+
+unsigned long X11WindowWatch::roundTrips() const
+{
+    return x != nullptr ? x->roundTrips : 0;
 }
 
 bool X11WindowWatch::connected() const
@@ -169,6 +207,7 @@ void X11WindowWatch::watch (unsigned long window)
     auto& entry = watched[window];
     if (entry.users++ == 0)
     {
+        entry.madeBy = jucesRequests().sent;
         readChain (window, entry);
         // The round trips may have pulled events off the socket into the queue: read them now,
         // as the event loop will not be woken for them.
@@ -215,6 +254,10 @@ void X11WindowWatch::readChain (unsigned long window, Watched& entry)
     if (entry.gone)
         return;
 
+    // Asked before our own requests go out: an answer JUCE's connection had by then says the
+    // server handled the window's making before what we ask now.
+    const bool madeForSure = jucesRequests().handled >= entry.madeBy;
+
     const auto& xcb = x->xcb;
     auto* c = x->c;
     for (auto w = (xcb_window_t) window;;)
@@ -233,11 +276,16 @@ void X11WindowWatch::readChain (unsigned long window, Watched& entry)
         const bool hidden = x->hiddenFrom (hiddenCookies);
         if (! tree || ! attributes)
         {
-            // Not there. Either it is gone, and its destruction (or the reparenting that took
-            // it off this chain) is on the way as an event, which reads the chain again; or it
-            // is not there yet: its client made it without sending the request yet. Only its
-            // DestroyNotify says which, so the chain is read again on the next look (see
-            // `readPendingEvents`). Until then it is not seen.
+            // Not there. An ancestor is gone, and its destruction (or the reparenting that took
+            // the window below off this chain) is on the way as an event, which reads the chain
+            // again. The window itself is either gone or not made yet: Xlib hands out a window's
+            // id with the request that makes it queued, not sent. A window destroyed before its
+            // first reading was never selected, so no event will tell; but JUCE's connection had
+            // queued its making when the window was first watched (`madeBy`), and the server
+            // handles a connection's requests in order: once it has answered one from then on,
+            // the making was handled, and only a destruction explains the failure. Otherwise the
+            // chain is read again on the next look (see `readPendingEvents`). Not seen either way.
+            entry.gone = w == window && madeForSure;
             entry.readable = false;
             entry.chain.clear();
             return;
@@ -279,16 +327,16 @@ void X11WindowWatch::stopListening (const std::map<unsigned long, State>& previo
 
 bool X11WindowWatch::readUnreadChains()
 {
-    const auto unread = [this]
+    bool changed = false;
+    for (auto& [window, entry] : watched)
     {
-        return std::count_if (watched.begin(), watched.end(), [] (const auto& w) { return ! w.second.gone && ! w.second.readable; });
-    };
-    const auto before = unread();
-    if (before == 0)
-        return false;
-
-    rebuildChains();
-    return unread() < before;
+        if (! entry.gone && ! entry.readable)
+        {
+            readChain (window, entry);
+            changed = changed || entry.readable;
+        }
+    }
+    return changed;
 }
 
 void X11WindowWatch::forget (unsigned long window)
@@ -354,11 +402,14 @@ bool X11WindowWatch::handleEvent (const void* genericEvent)
 
 void X11WindowWatch::readPendingEvents()
 {
+    if (x != nullptr && x->broken && ! x->quieted)
+        x->goQuiet();
     if (! connected())
         return;
 
-    // A window that could not be read may exist by now; one that cannot be read yet costs a few
-    // round trips a look (the tube looks every 250 ms while it sees nothing).
+    // A window that could not be read may be there by now: each one not known to be gone is
+    // read again, which costs a round trip a look for it alone (the tube looks every 250 ms
+    // while it sees nothing), and the chains that could be read are left as they are.
     bool changed = readUnreadChains();
 
     // Reading a chain or a property makes round trips, which may queue further events without
@@ -404,6 +455,7 @@ void X11WindowWatch::watch (unsigned long) {}
 void X11WindowWatch::unwatch (unsigned long) {}
 bool X11WindowWatch::isSeen (unsigned long) const { return true; }
 void X11WindowWatch::readPendingEvents() {}
+unsigned long X11WindowWatch::roundTrips() const { return 0; }
 } // namespace kelvo::hostwindows
 
 #endif

@@ -18,9 +18,12 @@ namespace kelvo::hostwindows
     other clients' windows come to it rather than to JUCE's connection, and an error caused by
     one of its requests (a window the host or its window manager destroyed meanwhile) comes
     back on this connection alone: it never reaches the host's process-wide Xlib error handler,
-    which ends many hosts. A window reported destroyed is forgotten and never asked about again;
-    a window that cannot be read but was never reported destroyed (its client has not yet sent
-    the request that makes it) is read again on the next look.
+    which ends many hosts. The windows watched are the editors' own, made on JUCE's connection.
+    A window reported destroyed is forgotten and never asked about again, and so is one that
+    cannot be read once the server has answered JUCE's connection a request sent after the
+    window's making (destroyed before the watch first read it: no event ever says so). A window
+    that cannot be read before that (JUCE has not yet sent the request that makes it) is read
+    again on the next look.
 
     The XCB library is opened at run time (`XcbLibrary`). Without it, without a display, or once
     the server has dropped the watch's connection, nothing is watched and everything counts as
@@ -28,9 +31,10 @@ namespace kelvo::hostwindows
 
     Events are read when the connection's socket has data, through JUCE's event loop (which a
     plug-in's host runs), and after each of the watch's own round trips, so asking `isSeen` is a
-    few table look-ups. Round trips happen only when a window is first watched, when a watched
-    chain of windows changes (reparenting, destruction), and on each look while a watched window
-    cannot be read.
+    few table look-ups. A window mapped or unmapped costs no round trip, a hiding mark changed
+    one. Other round trips happen only when a window is first watched, when a watched chain of
+    windows changes (reparenting, destruction), and on each look while a watched window cannot
+    be read yet: for that window's chain alone.
 
     Shared by every editor of the process (one connection); message thread only. */
 class X11WindowWatch
@@ -56,6 +60,10 @@ public:
         loop can leave a state stale; it also reads again the windows that could not be read. */
     void readPendingEvents();
 
+    /** The round trips made to the X server so far (each a batch of requests whose answers were
+        awaited): what following the windows costs, for tests and benchmarks. */
+    unsigned long roundTrips() const;
+
     /** Told whenever a window on a watched chain was mapped, unmapped, hidden, shown again or
         destroyed. */
     struct Listener
@@ -72,6 +80,7 @@ private:
     struct Watched
     {
         int users = 0;
+        unsigned long madeBy = 0;         // JUCE's last request when first watched (see `readChain`)
         bool gone = false;                // destroyed: never asked about again
         bool readable = true;             // false while a window of its chain cannot be read
         std::vector<unsigned long> chain; // the window, then its ancestors up to below the root

@@ -1,24 +1,34 @@
+// First: Xlib's macros (None, Bool, ...) would break gtest's headers.
+#include <gtest/gtest.h>
+
+// JUCE's display, on which the editors' windows are made.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "kit/SeenCheck.h"
 #include "kit/X11WindowWatch.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
 #include <juce_events/native/juce_EventLoopInternal_linux.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
-// Last: Xlib's macros (None, Bool, ...) would break the headers above.
 #include "support/HostWindows.h"
 #include "support/XErrorLog.h"
 
@@ -318,51 +328,109 @@ TEST (X11WindowWatch, AWindowShownWhileAnotherIsLetGoIsSeen)
     watch.unwatch (editor.window());
 }
 
+namespace
+{
+/** Takes every free descriptor number of the process, as a host that opened all it may has: the
+    soft limit is lowered to just above the highest number open and every number below it taken.
+    Everything is given back when it goes. */
+struct NoDescriptorFree
+{
+    rlimit limit {};
+    std::vector<int> taken;
+
+    NoDescriptorFree()
+    {
+        getrlimit (RLIMIT_NOFILE, &limit);
+        int highest = 0;
+        for (const auto& fd : std::filesystem::directory_iterator ("/proc/self/fd"))
+            highest = std::max (highest, std::stoi (fd.path().filename().string()));
+        rlimit full = limit;
+        full.rlim_cur = (rlim_t) highest + 1;
+        setrlimit (RLIMIT_NOFILE, &full);
+        for (int fd; (fd = ::open ("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            taken.push_back (fd);
+    }
+
+    ~NoDescriptorFree()
+    {
+        for (const int fd : taken)
+            ::close (fd);
+        setrlimit (RLIMIT_NOFILE, &limit);
+    }
+
+    bool full() const
+    {
+        const int fd = ::eventfd (0, EFD_CLOEXEC);
+        if (fd >= 0)
+            ::close (fd);
+        return fd < 0 && errno == EMFILE;
+    }
+};
+} // namespace
+
 // The server drops the watch's connection alone (as when it kills that client), while JUCE's
 // connection and the editors stay: the watch finds out inside its descriptor's callback, which in
-// a plug-in runs inside the host's dispatch of its handlers.
+// a plug-in runs inside the host's dispatch of its handlers. Nothing can be opened there when the
+// host has used up its descriptors, and a broken socket left registered wakes the loop for ever.
 TEST (X11WindowWatch, AConnectionDroppedByTheServerIsQuietedAndEveryCallHoldsAfterwards)
 {
     if (std::getenv ("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X display";
 
-    HostWindows host, otherHost;
-    Editor editor (host.box), other (otherHost.box);
-    const int fdsBefore = openFds();
+    const struct
     {
-        const auto registeredBefore = juce::LinuxEventLoopInternal::getRegisteredFds();
-        auto watch = std::make_unique<X11WindowWatch>();
-        auto registered = juce::LinuxEventLoopInternal::getRegisteredFds();
-        std::erase_if (registered, [&] (int fd) { return std::find (registeredBefore.begin(), registeredBefore.end(), fd) != registeredBefore.end(); });
-        ASSERT_EQ (registered.size(), 1u) << "the watch's socket";
-        const int socket = registered.front();
+        const char* what;
+        bool noDescriptorFree;
+    } cases[] = { { "descriptors free", false }, { "no descriptor free when it breaks", true } };
 
-        watch->watch (editor.window());
-        XUnmapWindow (host.x, host.top);
-        host.sync();
-        ASSERT_TRUE (becomes (*watch, editor.window(), false));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HostWindows host, otherHost;
+        Editor editor (host.box), other (otherHost.box);
+        const int fdsBefore = openFds();
+        {
+            const auto registeredBefore = juce::LinuxEventLoopInternal::getRegisteredFds();
+            auto watch = std::make_unique<X11WindowWatch>();
+            auto registered = juce::LinuxEventLoopInternal::getRegisteredFds();
+            std::erase_if (registered, [&] (int fd) { return std::find (registeredBefore.begin(), registeredBefore.end(), fd) != registeredBefore.end(); });
+            ASSERT_EQ (registered.size(), 1u) << "the watch's socket";
+            const int socket = registered.front();
 
-        RegistrationChanges changes;
-        ASSERT_EQ (::shutdown (socket, SHUT_RDWR), 0);
-        EXPECT_TRUE (becomes (*watch, editor.window(), true)) << "off once its connection is gone: everything seen";
-        EXPECT_EQ (changes.count, 0) << "registrations changed inside the descriptor's own callback";
+            watch->watch (editor.window());
+            XUnmapWindow (host.x, host.top);
+            host.sync();
+            ASSERT_TRUE (becomes (*watch, editor.window(), false));
 
-        const auto still = juce::LinuxEventLoopInternal::getRegisteredFds();
-        EXPECT_NE (std::find (still.begin(), still.end(), socket), still.end()) << "the registration stays until the watch goes";
-        pollfd quiet { socket, POLLIN, 0 };
-        EXPECT_EQ (::poll (&quiet, 1, 0), 0) << "the descriptor stays readable and would wake the loop for ever (revents "
-                                             << quiet.revents << ")";
+            RegistrationChanges changes;
+            std::optional<NoDescriptorFree> noneFree;
+            if (c.noDescriptorFree)
+            {
+                noneFree.emplace();
+                ASSERT_TRUE (noneFree->full());
+            }
+            ASSERT_EQ (::shutdown (socket, SHUT_RDWR), 0);
+            EXPECT_TRUE (becomes (*watch, editor.window(), true)) << "off once its connection is gone: everything seen";
+            EXPECT_EQ (changes.count, 0) << "registrations changed inside the descriptor's own callback";
 
-        watch->watch (other.window());
-        EXPECT_TRUE (watch->isSeen (other.window()));
-        watch->readPendingEvents();
-        watch->unwatch (other.window());
-        watch->unwatch (editor.window());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        EXPECT_EQ (changes.count, 0);
-        watch.reset();
+            const auto still = juce::LinuxEventLoopInternal::getRegisteredFds();
+            EXPECT_NE (std::find (still.begin(), still.end(), socket), still.end()) << "the registration stays until the watch goes";
+            pollfd quiet { socket, POLLIN, 0 };
+            EXPECT_EQ (::poll (&quiet, 1, 0), 0) << "the descriptor stays readable and would wake the loop for ever (revents "
+                                                 << quiet.revents << ")";
+            noneFree.reset();
+
+            watch->watch (other.window());
+            EXPECT_TRUE (watch->isSeen (other.window()));
+            watch->readPendingEvents();
+            watch->unwatch (other.window());
+            watch->unwatch (editor.window());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            EXPECT_EQ (changes.count, 0);
+            watch.reset();
+        }
+        EXPECT_EQ (openFds(), fdsBefore) << "a descriptor left open";
     }
-    EXPECT_EQ (openFds(), fdsBefore) << "a descriptor left open";
 }
 
 // Xlib hands out a window's id before it sends the request that makes it: an editor's window can
@@ -372,27 +440,28 @@ TEST (X11WindowWatch, AWindowAskedAboutBeforeItsClientSentItIsSeenOnceItIsThere)
     if (std::getenv ("DISPLAY") == nullptr)
         GTEST_SKIP() << "needs an X display";
 
-    // JUCE's display, which the watch connects to, is open once JUCE has made a window.
     HostWindows host;
     Editor editor (host.box);
-    ::Display* late = XOpenDisplay (nullptr);
-    ASSERT_NE (late, nullptr);
     X11WindowWatch watch;
 
-    const auto unsent = XCreateSimpleWindow (late, DefaultRootWindow (late), 0, 0, 100, 100, 0, 0, 0);
+    // On JUCE's connection, as the editors' windows are, and still in its buffer.
+    ::Display* display = juce::XWindowSystem::getInstance()->getDisplay();
+    const auto unsent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 100, 100, 0, 0, 0);
     watch.watch (unsent);
     EXPECT_FALSE (watch.isSeen (unsent)) << "not there yet";
 
-    XMapWindow (late, unsent);
-    XSync (late, False);
+    XMapWindow (display, unsent);
+    XSync (display, False);
     // As the tube's slow tick does while it sees nothing.
     EXPECT_TRUE (testsupport::pumpUntil ([&] { watch.readPendingEvents(); return watch.isSeen (unsent); }))
         << "made and mapped, yet still taken for destroyed";
-    XUnmapWindow (late, unsent);
-    XSync (late, False);
+    XUnmapWindow (display, unsent);
+    XSync (display, False);
     EXPECT_TRUE (becomes (watch, unsent, false)) << "followed from then on";
 
     // A window reported destroyed stays so, whatever is read afterwards.
+    ::Display* late = XOpenDisplay (nullptr);
+    ASSERT_NE (late, nullptr);
     const auto destroyed = XCreateSimpleWindow (late, DefaultRootWindow (late), 0, 0, 100, 100, 0, 0, 0);
     XMapWindow (late, destroyed);
     XSync (late, False);
@@ -410,8 +479,75 @@ TEST (X11WindowWatch, AWindowAskedAboutBeforeItsClientSentItIsSeenOnceItIsThere)
 
     watch.unwatch (destroyed);
     watch.unwatch (unsent);
-    XDestroyWindow (late, unsent);
+    XDestroyWindow (display, unsent);
+    XSync (display, False);
     XCloseDisplay (late);
+}
+
+// A host may close an editor before the watch first reads its window: the watch never selected
+// that window's events, so no DestroyNotify ever says it is gone. Taken for "not made yet", it
+// would be read again on every event, and every other chain with it. Following windows being
+// mapped and unmapped needs no round trip at all.
+TEST (X11WindowWatch, AWindowDestroyedBeforeItsFirstReadingCostsNoRoundTripAfterwards)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs an X display";
+
+    const struct
+    {
+        const char* what;
+        bool withDestroyed;
+    } cases[] = { { "every watched window there", false }, { "one destroyed before its first reading", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::vector<std::unique_ptr<HostWindows>> hosts;
+        std::vector<std::unique_ptr<Editor>> editors;
+        for (int i = 0; i < 8; ++i)
+        {
+            hosts.push_back (std::make_unique<HostWindows>());
+            editors.push_back (std::make_unique<Editor> (hosts.back()->box));
+        }
+        X11WindowWatch watch;
+        for (auto& editor : editors)
+            watch.watch (editor->window());
+
+        unsigned long destroyed = 0;
+        if (c.withDestroyed)
+        {
+            destroyed = Editor (hosts.front()->box).window();
+            // JUCE's connection has heard from the server since it made the window.
+            XSync (juce::XWindowSystem::getInstance()->getDisplay(), False);
+            watch.watch (destroyed);
+            EXPECT_FALSE (watch.isSeen (destroyed));
+        }
+        for (auto& editor : editors)
+            ASSERT_TRUE (becomes (watch, editor->window(), true));
+
+        const auto before = watch.roundTrips();
+        for (int change = 0; change < 100; ++change)
+        {
+            const auto which = (size_t) (change / 2) % hosts.size();
+            auto& host = *hosts[which];
+            const bool shown = change % 2 == 1;
+            if (shown)
+                XMapWindow (host.x, host.top);
+            else
+                XUnmapWindow (host.x, host.top);
+            host.sync();
+            ASSERT_TRUE (becomes (watch, editors[which]->window(), shown)) << "change " << change;
+        }
+        EXPECT_EQ (watch.roundTrips() - before, 0u) << "round trips for 100 map changes";
+
+        if (c.withDestroyed)
+        {
+            EXPECT_FALSE (watch.isSeen (destroyed));
+            watch.unwatch (destroyed);
+        }
+        for (auto& editor : editors)
+            watch.unwatch (editor->window());
+    }
 }
 
 TEST (X11WindowWatch, AWindowNotWatchedOrWithoutADisplayCountsAsSeen)
