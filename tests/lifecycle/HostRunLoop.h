@@ -12,12 +12,22 @@
     when their descriptor is readable, and timers, all driven by poll() on the host's main thread.
     It also keeps what the plug-in left registered, so a test can ask after the last view.
 
-    The host's own X connection is served by the same loop through `setHostFd`, outside the
+    IRunLoop's unregisterEventHandler names only the handler, and hosts read it two ways; the
+    loop follows either. The host's own X connection is served by the same loop through `setHostFd`, outside the
     registrations a plug-in makes. Main thread only. */
 class HostRunLoop : public Steinberg::U::Implements<Steinberg::U::Directly<Steinberg::Linux::IRunLoop>>
 {
 public:
     using Clock = std::chrono::steady_clock;
+
+    enum class Unregistration
+    {
+        everyDescriptor,       // every descriptor registered to the handler goes at once
+        oneRegistrationPerCall // Steinberg's editorhost: the first one only, and a descriptor
+                               // already held is refused to any handler
+    };
+
+    explicit HostRunLoop (Unregistration reading = Unregistration::everyDescriptor) : unregistration (reading) {}
 
     Steinberg::tresult PLUGIN_API registerEventHandler (Steinberg::Linux::IEventHandler* handler,
                                                         Steinberg::Linux::FileDescriptor fd) override;
@@ -36,6 +46,10 @@ public:
     bool pumpUntil (const std::function<bool()>& done, std::chrono::milliseconds limit);
 
     size_t handlersLeft() const { return handlers.size(); }
+
+    /** Forgets every registration without releasing its handler: for registrations that
+        outlived the module, whose objects and code are gone. */
+    void abandonRegistrations();
     size_t timersLeft() const { return timers.size(); }
 
     /** Counts every registration ever made, so a test can tell that the plug-in used the loop. */
@@ -68,6 +82,7 @@ private:
     void noteChange (const char* call);
     bool stillRegistered (Steinberg::Linux::IEventHandler* handler, int fd) const;
 
+    const Unregistration unregistration;
     std::vector<Handler> handlers;
     std::vector<Timer> timers;
     int hostFd = -1;
