@@ -12,8 +12,10 @@
     when their descriptor is readable, and timers, all driven by poll() on the host's main thread.
     It also keeps what the plug-in left registered, so a test can ask after the last view.
 
-    IRunLoop's unregisterEventHandler names only the handler, and hosts read it two ways; the
-    loop follows either. The host's own X connection is served by the same loop through `setHostFd`, outside the
+    IRunLoop's unregisterEventHandler names only the handler, and hosts read it two ways when
+    that handler holds several descriptors; the loop follows either (`Unregistration`).
+
+    The host's own X connection is served by the same loop through `setHostFd`, outside the
     registrations a plug-in makes. Main thread only. */
 class HostRunLoop : public Steinberg::U::Implements<Steinberg::U::Directly<Steinberg::Linux::IRunLoop>>
 {
@@ -46,11 +48,11 @@ public:
     bool pumpUntil (const std::function<bool()>& done, std::chrono::milliseconds limit);
 
     size_t handlersLeft() const { return handlers.size(); }
-
-    /** Forgets every registration without releasing its handler: for registrations that
-        outlived the module, whose objects and code are gone. */
-    void abandonRegistrations();
     size_t timersLeft() const { return timers.size(); }
+
+    /** Forgets every registration without releasing its handler: for registrations that outlived
+        what they belong to, whose objects may be freed and whose code may be unloaded. */
+    void abandonRegistrations();
 
     /** Counts every registration ever made, so a test can tell that the plug-in used the loop. */
     int handlerRegistrations() const { return registrationsSeen; }
