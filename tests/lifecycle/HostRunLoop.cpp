@@ -22,6 +22,9 @@ tresult PLUGIN_API HostRunLoop::registerEventHandler (Linux::IEventHandler* hand
     noteChange ("registerEventHandler");
     if (handler == nullptr || fd < 0)
         return kInvalidArgument;
+    if (unregistration == Unregistration::oneRegistrationPerCall
+        && std::any_of (handlers.begin(), handlers.end(), [fd] (const Handler& h) { return h.fd == fd; }))
+        return kInvalidArgument;
     handlers.push_back ({ IPtr<Linux::IEventHandler> (handler), fd });
     ++registrationsSeen;
     return kResultTrue;
@@ -30,9 +33,26 @@ tresult PLUGIN_API HostRunLoop::registerEventHandler (Linux::IEventHandler* hand
 tresult PLUGIN_API HostRunLoop::unregisterEventHandler (Linux::IEventHandler* handler)
 {
     noteChange ("unregisterEventHandler");
-    const auto before = handlers.size();
-    std::erase_if (handlers, [handler] (const Handler& h) { return h.handler.get() == handler; });
-    return handlers.size() < before ? kResultTrue : kInvalidArgument;
+    const auto isHandler = [handler] (const Handler& h) { return h.handler.get() == handler; };
+    if (unregistration == Unregistration::oneRegistrationPerCall)
+    {
+        const auto first = std::find_if (handlers.begin(), handlers.end(), isHandler);
+        if (first == handlers.end())
+            return kResultFalse;
+        handlers.erase (first);
+        return kResultTrue;
+    }
+    return std::erase_if (handlers, isHandler) > 0 ? kResultTrue : kInvalidArgument;
+}
+
+void HostRunLoop::abandonRegistrations()
+{
+    for (auto& h : handlers)
+        h.handler.take();
+    for (auto& t : timers)
+        t.handler.take();
+    handlers.clear();
+    timers.clear();
 }
 
 tresult PLUGIN_API HostRunLoop::registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)

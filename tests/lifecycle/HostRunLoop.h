@@ -12,12 +12,24 @@
     when their descriptor is readable, and timers, all driven by poll() on the host's main thread.
     It also keeps what the plug-in left registered, so a test can ask after the last view.
 
+    IRunLoop's unregisterEventHandler names only the handler, and hosts read it two ways when
+    that handler holds several descriptors; the loop follows either (`Unregistration`).
+
     The host's own X connection is served by the same loop through `setHostFd`, outside the
     registrations a plug-in makes. Main thread only. */
 class HostRunLoop : public Steinberg::U::Implements<Steinberg::U::Directly<Steinberg::Linux::IRunLoop>>
 {
 public:
     using Clock = std::chrono::steady_clock;
+
+    enum class Unregistration
+    {
+        everyDescriptor,       // every descriptor registered to the handler goes at once
+        oneRegistrationPerCall // Steinberg's editorhost: the first one only, and a descriptor
+                               // already held is refused to any handler
+    };
+
+    explicit HostRunLoop (Unregistration reading = Unregistration::everyDescriptor) : unregistration (reading) {}
 
     Steinberg::tresult PLUGIN_API registerEventHandler (Steinberg::Linux::IEventHandler* handler,
                                                         Steinberg::Linux::FileDescriptor fd) override;
@@ -37,6 +49,10 @@ public:
 
     size_t handlersLeft() const { return handlers.size(); }
     size_t timersLeft() const { return timers.size(); }
+
+    /** Forgets every registration without releasing its handler: for registrations that outlived
+        what they belong to, whose objects may be freed and whose code may be unloaded. */
+    void abandonRegistrations();
 
     /** Counts every registration ever made, so a test can tell that the plug-in used the loop. */
     int handlerRegistrations() const { return registrationsSeen; }
@@ -68,6 +84,7 @@ private:
     void noteChange (const char* call);
     bool stillRegistered (Steinberg::Linux::IEventHandler* handler, int fd) const;
 
+    const Unregistration unregistration;
     std::vector<Handler> handlers;
     std::vector<Timer> timers;
     int hostFd = -1;

@@ -21,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -52,9 +53,14 @@ const Scenario scenarios[] = {
     { "EditorsReopenedWhilePlaying", 2, true,  false, false, false, false, false, 3 },
 };
 
-void PrintTo (const Scenario& s, std::ostream* os)
+using Unregistration = HostRunLoop::Unregistration;
+using Case = std::tuple<Scenario, Unregistration>;
+
+// Also gtest's name of the case; ctest's adds the reading after a dash.
+std::string caseName (const Case& c)
 {
-    *os << s.name;
+    return std::string (std::get<Scenario> (c).name)
+         + (std::get<Unregistration> (c) == Unregistration::oneRegistrationPerCall ? "_OneRegistrationPerCall" : "");
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -63,10 +69,14 @@ constexpr bool addressSanitizer = true;
 constexpr bool addressSanitizer = false;
 #endif
 
-// Ten loads in a plain build, where memory from cycle to cycle is compared too. Under
-// AddressSanitizer memory says nothing (see the end of the test), and a fault it finds shows on
-// the first cycles; four keep the run short.
-constexpr int cycles = addressSanitizer ? 4 : 10;
+// Memory from cycle to cycle is compared over ten loads in a plain build. Under AddressSanitizer
+// memory says nothing (see the end of the test), and a fault it finds shows on the first cycles;
+// four keep the run short. So under a run loop that removes one registration per call: a
+// descriptor left behind shows on the first load, one refused to the next load on the second.
+bool comparesMemory (Unregistration reading)
+{
+    return ! addressSanitizer && reading == Unregistration::everyDescriptor;
+}
 
 std::string moduleFile (const std::string& bundle)
 {
@@ -115,25 +125,28 @@ struct Figures
     std::vector<long> residentKb, heapKb;
     int threadsBefore = 0, threadsAfter = 0;
     int fdsBefore = 0, fdsAfter = 0;
-    size_t handlersLeft = 0, timersLeft = 0;
+    size_t handlersAfterRemoved = 0, handlersLeft = 0, timersLeft = 0, afterUnload = 0;
     int changesDuringDispatch = 0;
     std::set<std::string> dispatchCalls;
 };
 
-class Lifecycle : public ::testing::TestWithParam<Scenario>
+class Lifecycle : public ::testing::TestWithParam<Case>
 {
 protected:
+    static const Scenario& scenario() { return std::get<Scenario> (GetParam()); }
+    static Unregistration unregistration() { return std::get<Unregistration> (GetParam()); }
+
     void SetUp() override
     {
         // One connection for the whole run, as a host has: when the last client leaves, Xvfb
         // resets itself and refuses connections for a moment.
         static HostDisplay hostDisplay;
         display = &hostDisplay;
-        runLoop = Steinberg::owned (new HostRunLoop());
+        runLoop = Steinberg::owned (new HostRunLoop (unregistration()));
         runLoop->setHostFd (display->fd(), [this] { display->serve(); });
-        context.emplace (*runLoop, GetParam().runLoopInContext);
+        context.emplace (*runLoop, scenario().runLoopInContext);
         Steinberg::Vst::PluginContextFactory::instance().setPluginContext (&*context);
-        if (GetParam().windowManager)
+        if (scenario().windowManager)
             windowManager.emplace (display->get());
         xerrors::take();
     }
@@ -222,7 +235,7 @@ protected:
                 instances[i]->closeEditor();
                 w.destroy();
             }
-            else if (GetParam().parentDestroyedFirst)
+            else if (scenario().parentDestroyedFirst)
             {
                 w.destroy();
                 runLoop->pump (100ms);
@@ -265,7 +278,7 @@ protected:
                 // JUCE's window goes on using itself after the host destroyed it with its parent;
                 // in every other case an error of JUCE's window inside the module ends a GTK
                 // host just the same.
-                if (! GetParam().parentDestroyedFirst)
+                if (! scenario().parentDestroyedFirst)
                     ADD_FAILURE() << "the plug-in's JUCE window raised " << e.describe() << " into the host";
             }
             else
@@ -291,7 +304,7 @@ protected:
 
     void runCycle (std::mt19937& random, Figures& f, const std::string& soPath)
     {
-        const auto& s = GetParam();
+        const auto& s = scenario();
         // X reuses a closed connection's client id for a later one: editor windows of this cycle only.
         editorWindows.clear();
         {
@@ -326,6 +339,7 @@ protected:
                 runLoop->pump (200ms);
                 if (! s.runLoopInContext)
                 {
+                    f.handlersAfterRemoved = std::max (f.handlersAfterRemoved, runLoop->handlersLeft());
                     EXPECT_EQ (runLoop->handlersLeft(), 0u) << "fd handlers left registered after the last view";
                     EXPECT_EQ (runLoop->timersLeft(), 0u) << "timers left registered after the last view";
                 }
@@ -345,12 +359,24 @@ protected:
             f.threadsAfter = std::max (f.threadsAfter, processprobe::threadCount());
             EXPECT_EQ (processprobe::threadCount(), f.threadsBefore) << "threads left after the last instance: " << processprobe::threadNames();
 
-            runLoop->pump (200ms);
+            // At once too: JUCE deletes the object behind its registrations with the last instance,
+            // whatever the host still holds, so the loop's next turn would call freed memory.
             f.handlersLeft = std::max (f.handlersLeft, runLoop->handlersLeft());
             f.timersLeft = std::max (f.timersLeft, runLoop->timersLeft());
             EXPECT_EQ (runLoop->handlersLeft(), 0u) << "fd handlers left registered after the last instance";
             EXPECT_EQ (runLoop->timersLeft(), 0u) << "timers left registered after the last instance";
+            // Failed already; forgotten without a call (a release calls into them too), so the run
+            // goes on to report instead of crashing.
+            runLoop->abandonRegistrations();
+            runLoop->pump (200ms);
         }
+
+        // Anything registered now is the unloaded module's: the next turn of the loop would call
+        // code that is gone, as Steinberg's editorhost does when its window closes.
+        f.afterUnload = std::max (f.afterUnload, runLoop->handlersLeft() + runLoop->timersLeft());
+        EXPECT_EQ (runLoop->handlersLeft() + runLoop->timersLeft(), 0u)
+            << "fd handlers or timers of the unloaded module still registered with the host's run loop";
+        runLoop->abandonRegistrations();
 
         EXPECT_FALSE (processprobe::isMapped (soPath)) << "the module is still mapped after dlclose";
         // The module opens libX11-xcb itself at run time (this host links libX11 and libxcb, not
@@ -383,6 +409,7 @@ TEST_P (Lifecycle, LeavesNothingBehind)
     std::mt19937 random (20240607);
     const auto started = std::chrono::steady_clock::now();
 
+    const int cycles = comparesMemory (unregistration()) ? 10 : 4;
     for (int cycle = 0; cycle < cycles && ! HasFatalFailure(); ++cycle)
         runCycle (random, f, soPath);
 
@@ -407,7 +434,7 @@ TEST_P (Lifecycle, LeavesNothingBehind)
         return n == (size_t) cycles ? least (n - 3) - least (1) : 0L;
     };
     const long heapGrowthKb = growth (f.heapKb), residentGrowthKb = growth (f.residentKb);
-    if (! addressSanitizer)
+    if (comparesMemory (unregistration()))
     {
         EXPECT_LT (heapGrowthKb, 1024) << "heap memory in use grows from cycle to cycle";
         EXPECT_LT (residentGrowthKb, 32768) << "resident memory grows from cycle to cycle";
@@ -426,18 +453,22 @@ TEST_P (Lifecycle, LeavesNothingBehind)
         dispatchCalls += (dispatchCalls.empty() ? " (" : "; ") + call;
     dispatchCalls += dispatchCalls.empty() ? "" : ")";
     std::printf ("[figures] %s: %zu cycles in %.1f s; X errors ours %d (requests %s), JUCE's peer %d (requests %s), "
-                 "host %d; run-loop registrations changed during dispatch %d%s; left registered %zu handlers %zu timers; "
+                 "host %d; run-loop registrations changed during dispatch %d%s; handlers left after the last view %zu, "
+                 "after the last instance %zu handlers %zu timers, after unloading %zu; "
                  "threads %d before, %d after; fds %d before, %d after; "
                  "resident %ld kB, %+ld kB over six cycles; heap in use %ld kB, %+ld kB over six cycles\n",
-                 GetParam().name, n, seconds, f.ownErrors, requests (f.ownRequests).c_str(), f.peerErrors,
+                 caseName (GetParam()).c_str(), n, seconds, f.ownErrors, requests (f.ownRequests).c_str(), f.peerErrors,
                  requests (f.peerRequests).c_str(), f.hostErrors, f.changesDuringDispatch, dispatchCalls.c_str(),
-                 f.handlersLeft, f.timersLeft, f.threadsBefore,
+                 f.handlersAfterRemoved, f.handlersLeft, f.timersLeft, f.afterUnload, f.threadsBefore,
                  f.threadsAfter, f.fdsBefore, f.fdsAfter, f.residentKb.empty() ? 0L : f.residentKb.back(), residentGrowthKb,
                  f.heapKb.empty() ? 0L : f.heapKb.back(), heapGrowthKb);
 }
 
-INSTANTIATE_TEST_SUITE_P (Scenarios, Lifecycle, ::testing::ValuesIn (scenarios),
-                          [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (Scenarios, Lifecycle,
+                          ::testing::Combine (::testing::ValuesIn (scenarios),
+                                              ::testing::Values (Unregistration::everyDescriptor,
+                                                                 Unregistration::oneRegistrationPerCall)),
+                          [] (const auto& info) { return caseName (info.param); });
 } // namespace
 
 int main (int argc, char** argv)
