@@ -53,6 +53,11 @@ const Scenario scenarios[] = {
     { "EditorsReopenedWhilePlaying", 2, true,  false, false, false, false, false, 3 },
 };
 
+void PrintTo (const Scenario& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
 using Unregistration = HostRunLoop::Unregistration;
 using Case = std::tuple<Scenario, Unregistration>;
 
@@ -71,8 +76,8 @@ constexpr bool addressSanitizer = false;
 
 // Memory from cycle to cycle is compared over ten loads in a plain build. Under AddressSanitizer
 // memory says nothing (see the end of the test), and a fault it finds shows on the first cycles;
-// four keep the run short. So under a run loop that removes one registration per call: a
-// descriptor left behind shows on the first load, one refused to the next load on the second.
+// four keep the run short. Four as well under a run loop that removes one registration per call:
+// a descriptor left behind shows on the first load, one refused to the next load on the second.
 bool comparesMemory (Unregistration reading)
 {
     return ! addressSanitizer && reading == Unregistration::everyDescriptor;
