@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 using namespace std::chrono_literals;
 using namespace panelonscreen;
@@ -43,16 +44,19 @@ struct Case
     std::vector<Drag> drags; // one after another, each from where the last one left the corner
 };
 
+// The drags go along the panel's ratio, as a user's drag of a corner that keeps it does, so both
+// sides of every size asked for follow the pointer; the ratio's rounding still moves each by a
+// pixel or so.
 using A = HostFrame::Answer;
 const Case cases[] = {
     { "WidgetThenGetSize", A::widgetThenGetSize,
-      { { 150, 120, 10, Pace::brisk }, { 150, 120, 10, Pace::burst }, { -300, -240, 10, Pace::brisk }, { 60, 48, 3, Pace::slow } } },
+      { { 134, 120, 10, Pace::brisk }, { 134, 120, 10, Pace::burst }, { -268, -240, 10, Pace::brisk }, { 54, 48, 3, Pace::slow } } },
     { "NothingWhenGetSizeMatches", A::nothingWhenGetSizeMatches,
-      { { 135, 108, 9, Pace::brisk }, { -135, -108, 9, Pace::brisk }, { 150, 120, 10, Pace::burst }, { -60, -48, 3, Pace::slow } } },
+      { { 121, 108, 9, Pace::brisk }, { -121, -108, 9, Pace::brisk }, { 134, 120, 10, Pace::burst }, { -54, -48, 3, Pace::slow } } },
     { "OnSizeWithTheRequest", A::onSizeWithTheRequest,
-      { { 150, 120, 10, Pace::brisk }, { -150, -120, 10, Pace::burst }, { 60, 48, 3, Pace::slow } } },
+      { { 134, 120, 10, Pace::brisk }, { -134, -120, 10, Pace::burst }, { 54, 48, 3, Pace::slow } } },
     { "SizeOfItsOwn", A::sizeOfItsOwn,
-      { { 150, 120, 10, Pace::brisk }, { -150, -120, 10, Pace::burst }, { 60, 48, 3, Pace::slow } } },
+      { { 134, 120, 10, Pace::brisk }, { -134, -120, 10, Pace::burst }, { 54, 48, 3, Pace::slow } } },
 };
 
 void PrintTo (const Case& c, std::ostream* os)
@@ -148,29 +152,37 @@ protected:
         movePointer (grabX, grabY);
         runLoop->pump (100ms);
         button (true);
-        // The request that answers a move keeps at least one side exactly where the pointer took
-        // it (the ratio decides the other; a host that takes a size of its own answers with
-        // another, but the request is the plug-in's).
-        auto askedFor = [&] (int move)
+        // The move the last request answers: the one whose corner it lies nearest (a host that
+        // takes a size of its own answers with another size, but the request is the plug-in's).
+        auto lastMoveAsked = [&]
         {
             const auto [w, h] = frame->lastRequest;
-            return std::abs (w - (startWidth + d.dx * move / d.moves)) <= 1
-                || std::abs (h - (startHeight + d.dy * move / d.moves)) <= 1;
+            int best = 0, bestDistance = std::numeric_limits<int>::max();
+            for (int move = 0; move <= d.moves; ++move)
+            {
+                const int distance = std::max (std::abs (w - (startWidth + d.dx * move / d.moves)),
+                                               std::abs (h - (startHeight + d.dy * move / d.moves)));
+                if (distance < bestDistance)
+                {
+                    best = move;
+                    bestDistance = distance;
+                }
+            }
+            return best;
         };
-        // JUCE moves the corner with every motion but the one the button comes up after (as the
-        // figures from Ardour show too): the drag has ended once the host was asked for the last
-        // move or the one before it, and every side agrees.
-        auto settledAt = [&] (int move) { return (askedFor (move) || askedFor (move - 1)) && agree(); };
         for (int i = 1; i <= d.moves; ++i)
         {
             movePointer (grabX + d.dx * i / d.moves, grabY + d.dy * i / d.moves);
             if (d.pace == Pace::brisk)
                 runLoop->pump (100ms);
             else if (d.pace == Pace::slow)
-                runLoop->pumpUntil ([&] { return askedFor (i - 1) && agree(); }, 5s);
+                runLoop->pumpUntil ([&] { return lastMoveAsked() >= i - 1 && agree(); }, 5s);
         }
         button (false);
-        return runLoop->pumpUntil ([&] { return settledAt (d.moves); }, 10s);
+        // JUCE moves the corner with every motion but the one the button comes up after (as the
+        // figures from Ardour show too): the drag has ended once the host was asked for the last
+        // move or the one before it, and every side agrees.
+        return runLoop->pumpUntil ([&] { return lastMoveAsked() >= d.moves - 1 && agree(); }, 10s);
     }
 
     void checkSettled (const std::string& label)
