@@ -218,8 +218,10 @@ namespace
 {
 /** Records every area a component asks to repaint. JUCE hands each repaint of a visible component
     to its cached image first; this one keeps only the areas and lets nothing through. The test
-    sees what the panel asked for and nothing that a window would add (its own exposes, which
-    arrive whenever the X server and the event loop get round to them) or merge into one paint. */
+    sees what the panel asked for, and nothing that a window would add or merge into one paint:
+    a window's first expose can be read off the X socket by one of JUCE's own round trips and
+    then waits in Xlib's queue until the next event wakes JUCE's loop, to be painted together
+    with the hover's repaint, however long the test waited for a quiet window before. */
 struct RepaintRecorder final : juce::CachedComponentImage
 {
     explicit RepaintRecorder (juce::Component& c) : component (c) {}
