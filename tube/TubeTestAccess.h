@@ -78,6 +78,7 @@ struct TubeTestAccess
     TUBE_MEMBER (pictureTime)
     TUBE_MEMBER (readout)
     TUBE_MEMBER (framesMade)
+    TUBE_MEMBER (seen)
 
     TUBE_CALL (tick)
     TUBE_CALL (syncParameters)

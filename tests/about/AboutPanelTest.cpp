@@ -216,80 +216,67 @@ TEST (AboutPanel, HoverFollowsTheLinkAndSetsTheCursor)
 
 namespace
 {
-// Records the clip of every paint, so a test sees what the panel asked to repaint.
-struct RecordingPanel final : AboutPanel
+/** Records every area a component asks to repaint. JUCE hands each repaint of a visible component
+    to its cached image first; this one keeps only the areas and lets nothing through. The test
+    sees what the panel asked for, and nothing that a window would add or merge into one paint:
+    a window's first expose can be read off the X socket by one of JUCE's own round trips and
+    then waits in Xlib's queue until the next event wakes JUCE's loop, to be painted together
+    with the hover's repaint, however long the test waited for a quiet window before. */
+struct RepaintRecorder final : juce::CachedComponentImage
 {
-    using AboutPanel::AboutPanel;
+    explicit RepaintRecorder (juce::Component& c) : component (c) {}
 
-    void paint (juce::Graphics& g) override
-    {
-        clips.add (g.getClipBounds());
-        AboutPanel::paint (g);
-    }
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { areas.add (component.getLocalBounds()); return false; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return false; }
+    void releaseResources() override {}
 
-    juce::Array<juce::Rectangle<int>> clips;
+    juce::Component& component;
+    juce::Array<juce::Rectangle<int>> areas;
 };
-
-void settle() { testsupport::pumpUntil ([] { return false; }, 250); }
 } // namespace
 
 TEST (AboutPanel, HoverRepaintsOnlyWhenItChanges)
 {
-    if (! abouttest::haveDisplay())
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
-
-    AboutPanel::Theme theme;
-    RecordingPanel panel (theme, makeInfo());
-    panel.setSize (760, 680);
-    panel.addToDesktop (0);
-    panel.setVisible (true);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return ! panel.clips.isEmpty(); }));
-
-    // On a loaded machine the window's first exposes can trickle in late and would merge with the
-    // hover repaints measured below, so wait for a quiet spell first.
-    for (int attempt = 0; attempt < 20 && ! panel.clips.isEmpty(); ++attempt)
-    {
-        panel.clips.clear();
-        settle();
-    }
-    ASSERT_TRUE (panel.clips.isEmpty()) << "the window never stopped repainting";
+    Fixture f;
+    auto& panel = f.panel;
+    panel.setVisible (true); // an invisible component repaints nothing
+    auto* recorder = new RepaintRecorder (panel);
+    panel.setCachedComponentImage (recorder); // the panel owns it
 
     const auto link = panel.getReviewLinkBounds();
     const auto linkArea = link.expanded (2.0f, 10.0f).getSmallestIntegerContainer();
 
-    const auto movesThenPaints = [&] (std::initializer_list<juce::Point<float>> positions)
+    const auto movesThenRepaints = [&] (std::initializer_list<juce::Point<float>> positions)
     {
-        panel.clips.clear();
+        recorder->areas.clear();
         for (auto p : positions)
             panel.mouseMove (mouseAt (panel, p));
-        settle();
-        return panel.clips;
+        return recorder->areas;
     };
 
-    const auto entering = movesThenPaints ({ link.getCentre(), link.getCentre() + juce::Point (3.0f, 1.0f), link.getTopLeft() });
-    ASSERT_EQ (entering.size(), 1);
+    const auto entering = movesThenRepaints ({ link.getCentre(), link.getCentre() + juce::Point (3.0f, 1.0f), link.getTopLeft() });
+    ASSERT_EQ (entering.size(), 1) << "entering the link, then moving within it";
     EXPECT_TRUE (linkArea.contains (entering[0])) << entering[0].toString();
     EXPECT_TRUE (entering[0].contains (link.getSmallestIntegerContainer()));
 
-    EXPECT_TRUE (movesThenPaints ({ link.getCentre() + juce::Point (-5.0f, 2.0f) }).isEmpty()) << "moving within the link";
+    EXPECT_TRUE (movesThenRepaints ({ link.getCentre() + juce::Point (-5.0f, 2.0f) }).isEmpty()) << "moving within the link";
 
-    const auto leaving = movesThenPaints ({ { 10.0f, 10.0f } });
+    const auto leaving = movesThenRepaints ({ { 10.0f, 10.0f } });
     ASSERT_EQ (leaving.size(), 1);
     EXPECT_TRUE (linkArea.contains (leaving[0]));
 
-    EXPECT_TRUE (movesThenPaints ({ { 20.0f, 20.0f } }).isEmpty()) << "moving outside the link";
+    EXPECT_TRUE (movesThenRepaints ({ { 20.0f, 20.0f } }).isEmpty()) << "moving outside the link";
 
-    movesThenPaints ({ link.getCentre() });
-    panel.clips.clear();
+    movesThenRepaints ({ link.getCentre() });
+    recorder->areas.clear();
     panel.mouseExit (mouseAt (panel, { -1.0f, -1.0f }));
-    settle();
-    ASSERT_EQ (panel.clips.size(), 1);
-    EXPECT_EQ (panel.clips[0], panel.getLocalBounds()) << "leaving the panel from the link repaints it all";
+    ASSERT_EQ (recorder->areas.size(), 1);
+    EXPECT_EQ (recorder->areas[0], panel.getLocalBounds()) << "leaving the panel from the link repaints it all";
 
-    panel.clips.clear();
+    recorder->areas.clear();
     panel.mouseExit (mouseAt (panel, { -1.0f, -1.0f }));
-    settle();
-    EXPECT_TRUE (panel.clips.isEmpty()) << "leaving again changes nothing";
+    EXPECT_TRUE (recorder->areas.isEmpty()) << "leaving again changes nothing";
 }
 
 namespace

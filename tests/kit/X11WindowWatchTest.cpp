@@ -184,6 +184,7 @@ TEST (X11WindowWatch, AnEditorRemovedRightAfterItsHostWindowWentAsksNothingOfGon
         watch.watch (editor.window());
         watch.watch (other.window());
         ASSERT_TRUE (becomes (watch, editor.window(), true));
+        ASSERT_TRUE (becomes (watch, other.window(), true));
         if (c.destroysEditorWindow)
             xerrorlog::allowJuceUsingItsDestroyedWindow (editor.window());
 

@@ -8,6 +8,7 @@
 #include "panel/MarvistrelEditor.h"
 #include "processor/MarvistrelProcessor.h"
 #include "processor/StateBytes.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestSupport.h"
 #include "tube/TubeTestAccess.h"
 
@@ -110,14 +111,11 @@ void expectLegalValues (MarvistrelProcessor& p)
 
 struct HostileDoors : ::testing::Test
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("marvistrel-hostile", {});
-    juce::File settingsFile = folder.getChildFile ("Window.settings");
-
-    ~HostileDoors() override { folder.deleteRecursively(); }
+    testsupport::TemporaryFolder folder { "marvistrel-hostile" };
+    juce::File settingsFile = folder.getFolder().getChildFile ("Window.settings");
 
     void storeZoomText (const char* text)
     {
-        folder.createDirectory();
         settingsFile.replaceWithText (juce::String ("<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"zoom.Marvistrel\" val=\"")
                                       + text + "\"/></PROPERTIES>\n");
     }

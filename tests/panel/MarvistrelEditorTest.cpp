@@ -2,6 +2,7 @@
 
 #include "kit/SettingsStore.h"
 #include "panel/MarvistrelEditor.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,11 @@ namespace
 {
 struct Editor : ::testing::Test
 {
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("marvistrel-editor-test", {});
+    // Goes after the store, which may still save as it goes.
+    testsupport::TemporaryFolder folder { "marvistrel-editor-test" };
     std::unique_ptr<kelvo::settings::ScopedFileOverride> settings =
-        std::make_unique<kelvo::settings::ScopedFileOverride> (folder.getChildFile ("Window.settings"));
+        std::make_unique<kelvo::settings::ScopedFileOverride> (folder.getFolder().getChildFile ("Window.settings"));
     MarvistrelProcessor processor;
-
-    ~Editor() override
-    {
-        settings.reset();
-        folder.deleteRecursively();
-    }
 
     MarvistrelContent& panelOf (juce::AudioProcessorEditor& editor)
     {

@@ -1,5 +1,12 @@
 #include "support/TestSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace testsupport
 {
 juce::File outputFolder()
@@ -13,10 +20,27 @@ juce::File outputFolder()
 
 juce::File writePng (const juce::Image& image, const juce::String& fileName)
 {
-    auto file = outputFolder().getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    // Copies of a test program running at once write the same names. Each writes a file that only
+    // it has (mkstemp makes the name and the file in one step) and renames it over the picture, so
+    // a reader finds one writer's whole picture, never a mix or a half.
+    const auto file = outputFolder().getChildFile (fileName);
+    std::string ownPath = (file.getFullPathName() + ".XXXXXX").toStdString();
+    const int fd = ::mkstemp (ownPath.data());
+    if (fd < 0)
+        return file;
+    ::fchmod (fd, 0644);
+    ::close (fd);
+
+    const juce::File own (ownPath);
+    bool written = false;
+    {
+        juce::FileOutputStream out (own);
+        written = out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out) && out.getStatus().wasOk();
+        out.flush();
+        written = written && out.getStatus().wasOk();
+    }
+    if (! written || ::rename (ownPath.c_str(), file.getFullPathName().toRawUTF8()) != 0)
+        own.deleteFile();
     return file;
 }
 

@@ -50,6 +50,14 @@ struct EmbeddedTube
         return testsupport::pumpUntil ([&] { return frames() > before + 2; }, 3000);
     }
 
+    /** True once the tube's window watch has taken in that the window cannot be seen: from then
+        on no tick makes a frame. Waits for that, however long the X server and the event loop
+        take to bring the news. */
+    bool knowsItIsUnseen()
+    {
+        return testsupport::pumpUntil ([&] { return ! TA::seen (tube).isSeen(); }, 3000);
+    }
+
     /** Frames made over a while of running the message loop (about a dozen timer periods). */
     int framesOver (int ms)
     {
@@ -98,7 +106,7 @@ TEST (TubeUnseen, AHiddenOrMinimisedHostWindowStopsTheFramesUntilShownAgain)
 
         c.hide (host);
         XSync (host.x, False);
-        embedded.framesOver (100); // the events reach the tube
+        ASSERT_TRUE (embedded.knowsItIsUnseen());
         const double clockWhenHidden = TA::time (embedded.tube);
         EXPECT_EQ (embedded.framesOver (300), 0);
         EXPECT_TRUE (embedded.tube.isShowing()) << "JUCE alone would not notice";
@@ -120,14 +128,14 @@ TEST (TubeUnseen, OneHiddenEditorDoesNotStopAnotherOne)
     HostWindows hiddenHost, shownHost;
     EmbeddedTube hidden (hiddenHost.box), shown (shownHost.box);
     ASSERT_TRUE (hidden.makesFrames());
+    ASSERT_TRUE (shown.makesFrames());
 
     XUnmapWindow (hiddenHost.x, hiddenHost.top);
     XSync (hiddenHost.x, False);
-    hidden.framesOver (100);
-    const int hiddenBefore = hidden.frames(), shownBefore = shown.frames();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    ASSERT_TRUE (hidden.knowsItIsUnseen());
+    const int hiddenBefore = hidden.frames();
+    EXPECT_TRUE (shown.makesFrames());
     EXPECT_EQ (hidden.frames(), hiddenBefore);
-    EXPECT_GT (shown.frames(), shownBefore);
 }
 
 // A host that destroys its window before it removes the editor takes the editor's window with
@@ -144,7 +152,7 @@ TEST (TubeUnseen, AHostWindowDestroyedUnderTheEditorStopsTheFrames)
 
     host.destroy (host.top);
     host.sync();
-    embedded.framesOver (100);
+    ASSERT_TRUE (embedded.knowsItIsUnseen());
     EXPECT_EQ (embedded.framesOver (300), 0);
 }
 
