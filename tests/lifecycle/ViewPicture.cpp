@@ -7,6 +7,8 @@
 #include <memory>
 #include <png.h>
 #include <stdexcept>
+#include <stdlib.h>
+#include <unistd.h>
 
 ViewPicture ViewPicture::of (Display* display, Window window, int width, int height)
 {
@@ -36,10 +38,32 @@ int ViewPicture::level (int x, int y) const
 
 bool ViewPicture::writePng (const std::string& path) const
 {
-    std::unique_ptr<FILE, decltype (&fclose)> file (std::fopen (path.c_str(), "wb"), &fclose);
-    if (file == nullptr)
+    // Another copy of the test may write the same picture at the same time: each writes a file
+    // of its own (mkstemp makes the name and the file in one step) and renames it into place
+    // whole.
+    std::string ownPath = path + ".XXXXXX";
+    const int fd = ::mkstemp (ownPath.data());
+    if (fd < 0)
         return false;
+    std::unique_ptr<FILE, decltype (&fclose)> file (::fdopen (fd, "wb"), &fclose);
+    if (file == nullptr)
+    {
+        ::close (fd);
+        ::unlink (ownPath.c_str());
+        return false;
+    }
+    const bool written = writePngTo (file.get());
+    file.reset();
+    if (! written || ::rename (ownPath.c_str(), path.c_str()) != 0)
+    {
+        ::unlink (ownPath.c_str());
+        return false;
+    }
+    return true;
+}
 
+bool ViewPicture::writePngTo (FILE* file) const
+{
     auto* png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     auto* info = png != nullptr ? png_create_info_struct (png) : nullptr;
     if (info == nullptr || setjmp (png_jmpbuf (png)) != 0)
@@ -48,7 +72,7 @@ bool ViewPicture::writePng (const std::string& path) const
         return false;
     }
 
-    png_init_io (png, file.get());
+    png_init_io (png, file);
     png_set_IHDR (png, info, (png_uint_32) width, (png_uint_32) height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                   PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info (png, info);

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,4 +24,7 @@ struct ViewPicture
 
     /** Writes an 8-bit RGB PNG; false when the file cannot be written. */
     bool writePng (const std::string& path) const;
+
+private:
+    bool writePngTo (FILE* file) const;
 };
