@@ -7,8 +7,6 @@
 // starts.
 
 #include "HostedEditorTest.h"
-#include "XErrorLog.h"
-#include "../support/HostProcess.h"
 
 #include <X11/extensions/XTest.h>
 
@@ -22,8 +20,6 @@ using namespace panelonscreen;
 
 namespace
 {
-std::string bundlePath;
-
 enum class Pace
 {
     brisk, // ten moves over a second, the host serving its loop between them
@@ -94,7 +90,7 @@ struct Geometry
 class CornerDrag : public HostedEditorTest, public ::testing::WithParamInterface<Case>
 {
 protected:
-    CornerDrag() : HostedEditorTest (bundlePath, "corner-drag-") {}
+    CornerDrag() : HostedEditorTest ("corner-drag-") {}
 
     /** The plug-in's own window inside the host's, as the X server has it. */
     std::optional<Geometry> pluginWindow()
@@ -259,15 +255,5 @@ INSTANTIATE_TEST_SUITE_P (Hosts, CornerDrag, ::testing::ValuesIn (cases),
 
 int main (int argc, char** argv)
 {
-    ::testing::InitGoogleTest (&argc, argv);
-    bundlePath = testsupport::bundleArgument (argc, argv);
-    if (bundlePath.empty())
-    {
-        std::fprintf (stderr, "usage: test_corner_drag --bundle=<path to MARVISTREL.vst3>\n");
-        return 2;
-    }
-
-    testsupport::keepFontconfigLoaded();
-    xerrors::install();
-    return RUN_ALL_TESTS();
+    return HostedEditorTest::runAll (argc, argv);
 }

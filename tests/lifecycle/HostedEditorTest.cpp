@@ -1,18 +1,32 @@
 #include "HostedEditorTest.h"
 
 #include "XErrorLog.h"
+#include "../support/HostProcess.h"
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 using namespace std::chrono_literals;
 using namespace panelonscreen;
 
-HostedEditorTest::HostedEditorTest (std::string bundleToLoad, std::string picturePrefix)
-    : bundle (std::move (bundleToLoad)), prefix (std::move (picturePrefix))
+int HostedEditorTest::runAll (int argc, char** argv)
 {
+    ::testing::InitGoogleTest (&argc, argv);
+    bundle = testsupport::bundleArgument (argc, argv);
+    if (bundle.empty())
+    {
+        std::fprintf (stderr, "usage: %s --bundle=<path to MARVISTREL.vst3>\n", argv[0]);
+        return 2;
+    }
+
+    testsupport::keepFontconfigLoaded();
+    xerrors::install();
+    return RUN_ALL_TESTS();
 }
+
+HostedEditorTest::HostedEditorTest (std::string picturePrefix) : prefix (std::move (picturePrefix)) {}
 
 void HostedEditorTest::SetUp()
 {

@@ -19,9 +19,14 @@
     while the host was dispatching. */
 class HostedEditorTest : public ::testing::Test
 {
+public:
+    /** The main of a program of these tests: runs them on the bundle named by
+        --bundle=<path to MARVISTREL.vst3>, with the host's X error handler installed. */
+    static int runAll (int argc, char** argv);
+
 protected:
     /** `picturePrefix` starts the names of the pictures `keep` writes. */
-    HostedEditorTest (std::string bundle, std::string picturePrefix);
+    explicit HostedEditorTest (std::string picturePrefix);
 
     void SetUp() override;
     void TearDown() override;
@@ -46,5 +51,6 @@ protected:
     std::unique_ptr<HostWindow> window;
 
 private:
-    std::string bundle, prefix;
+    static inline std::string bundle;
+    std::string prefix;
 };

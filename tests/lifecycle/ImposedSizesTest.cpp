@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "HostedEditorTest.h"
-#include "XErrorLog.h"
-#include "../support/HostProcess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +21,6 @@ using namespace panelonscreen;
 
 namespace
 {
-std::string bundlePath;
-
 struct Step
 {
     const char* what;
@@ -87,7 +83,7 @@ std::pair<double, int> differenceOutsideScreen (const ViewPicture& a, const View
 class ImposedSizes : public HostedEditorTest
 {
 protected:
-    ImposedSizes() : HostedEditorTest (bundlePath, "imposed-size-") {}
+    ImposedSizes() : HostedEditorTest ("imposed-size-") {}
 };
 
 TEST_F (ImposedSizes, WholePanelShownAtTheZoomThatFits)
@@ -167,15 +163,5 @@ TEST_F (ImposedSizes, WholePanelShownAtTheZoomThatFits)
 
 int main (int argc, char** argv)
 {
-    ::testing::InitGoogleTest (&argc, argv);
-    bundlePath = testsupport::bundleArgument (argc, argv);
-    if (bundlePath.empty())
-    {
-        std::fprintf (stderr, "usage: test_imposed_sizes --bundle=<path to MARVISTREL.vst3>\n");
-        return 2;
-    }
-
-    testsupport::keepFontconfigLoaded();
-    xerrors::install();
-    return RUN_ALL_TESTS();
+    return HostedEditorTest::runAll (argc, argv);
 }

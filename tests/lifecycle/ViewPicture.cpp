@@ -1,5 +1,7 @@
 #include "ViewPicture.h"
 
+#include "../support/WholeFile.h"
+
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -7,8 +9,6 @@
 #include <memory>
 #include <png.h>
 #include <stdexcept>
-#include <stdlib.h>
-#include <unistd.h>
 
 ViewPicture ViewPicture::of (Display* display, Window window, int width, int height)
 {
@@ -38,28 +38,7 @@ int ViewPicture::level (int x, int y) const
 
 bool ViewPicture::writePng (const std::string& path) const
 {
-    // Another copy of the test may write the same picture at the same time: each writes a file
-    // of its own (mkstemp makes the name and the file in one step) and renames it into place
-    // whole.
-    std::string ownPath = path + ".XXXXXX";
-    const int fd = ::mkstemp (ownPath.data());
-    if (fd < 0)
-        return false;
-    std::unique_ptr<FILE, decltype (&fclose)> file (::fdopen (fd, "wb"), &fclose);
-    if (file == nullptr)
-    {
-        ::close (fd);
-        ::unlink (ownPath.c_str());
-        return false;
-    }
-    const bool written = writePngTo (file.get());
-    file.reset();
-    if (! written || ::rename (ownPath.c_str(), path.c_str()) != 0)
-    {
-        ::unlink (ownPath.c_str());
-        return false;
-    }
-    return true;
+    return testsupport::writeWholeFile (path, [this] (FILE* file) { return writePngTo (file); });
 }
 
 bool ViewPicture::writePngTo (FILE* file) const

@@ -1,11 +1,8 @@
 #include "support/TestSupport.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include "support/WholeFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdio>
 
 namespace testsupport
 {
@@ -20,27 +17,11 @@ juce::File outputFolder()
 
 juce::File writePng (const juce::Image& image, const juce::String& fileName)
 {
-    // Copies of a test program running at once write the same names. Each writes a file that only
-    // it has (mkstemp makes the name and the file in one step) and renames it over the picture, so
-    // a reader finds one writer's whole picture, never a mix or a half.
     const auto file = outputFolder().getChildFile (fileName);
-    std::string ownPath = (file.getFullPathName() + ".XXXXXX").toStdString();
-    const int fd = ::mkstemp (ownPath.data());
-    if (fd < 0)
-        return file;
-    ::fchmod (fd, 0644);
-    ::close (fd);
-
-    const juce::File own (ownPath);
-    bool written = false;
-    {
-        juce::FileOutputStream out (own);
-        written = out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out) && out.getStatus().wasOk();
-        out.flush();
-        written = written && out.getStatus().wasOk();
-    }
-    if (! written || ::rename (ownPath.c_str(), file.getFullPathName().toRawUTF8()) != 0)
-        own.deleteFile();
+    juce::MemoryOutputStream png;
+    if (juce::PNGImageFormat().writeImageToStream (image, png))
+        writeWholeFile (file.getFullPathName().toStdString(),
+                        [&] (FILE* out) { return std::fwrite (png.getData(), 1, png.getDataSize(), out) == png.getDataSize(); });
     return file;
 }
 
